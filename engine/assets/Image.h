@@ -1,0 +1,30 @@
+#pragma once
+// CPU pixels: RGBA, 8 bits a channel, rows from the top. Textures keep them premultiplied.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;  // width * height * 4 bytes, row 0 is the top row
+
+    bool empty() const { return width <= 0 || height <= 0; }
+    uint8_t* pixel(int x, int y) { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+    const uint8_t* pixel(int x, int y) const {
+        return &rgba[(static_cast<size_t>(y) * width + x) * 4];
+    }
+
+    static Image blank(int width, int height);  // transparent black
+    void premultiply();
+
+    // Decoding and encoding (PNG, JPEG). Errors are logged; the result is then empty / false.
+    static Image decode(const std::vector<uint8_t>& bytes, const std::string& nameForLog);
+    bool savePng(const std::string& path) const;
+    bool saveJpeg(const std::string& path, int quality = 90) const;  // alpha dropped
+};
+
+}  // namespace engine
