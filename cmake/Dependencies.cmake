@@ -20,7 +20,7 @@ pkg_check_modules(CAIRO IMPORTED_TARGET cairo)
 pkg_check_modules(RSVG IMPORTED_TARGET librsvg-2.0)
 pkg_check_modules(FLUIDSYNTH IMPORTED_TARGET fluidsynth)
 find_package(JPEG REQUIRED)
-find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)  # PkgConfig::HTTPLIB
 find_path(ESPEAK_INCLUDE_DIR espeak-ng/speak_lib.h)
 find_library(ESPEAK_LIBRARY espeak-ng)
 find_library(LAME_LIBRARY mp3lame)

@@ -1,0 +1,45 @@
+#pragma once
+// The companion server: the init-data endpoint and the promotion pictures on one port, the ad
+// reports and their totals on another. Both listen on their own thread until stop().
+
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "server/InitConfig.h"
+#include "server/ReportStore.h"
+#include "server/ServerOptions.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace server {
+
+class CompanionServer {
+  public:
+    // Loads the configuration and opens the database; throws std::runtime_error on failure.
+    explicit CompanionServer(ServerOptions options);
+    ~CompanionServer();
+
+    // Binds both ports (0 picks a free one); false with `error` set when a port is taken.
+    bool start(std::string& error);
+    void stop();
+    int initPort() const { return initPort_; }
+    int reportPort() const { return reportPort_; }
+    ReportStore& reports() { return *reports_; }
+
+  private:
+    void routeInit();
+    void routeReports();
+    std::string baseUrl() const;
+
+    ServerOptions options_;
+    InitConfig config_;
+    std::unique_ptr<ReportStore> reports_;
+    std::unique_ptr<httplib::Server> initServer_, reportServer_;
+    std::thread initThread_, reportThread_;
+    int initPort_ = 0, reportPort_ = 0;
+};
+
+}  // namespace server

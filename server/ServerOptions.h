@@ -1,0 +1,33 @@
+#pragma once
+// Command line of gamepack-server.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace server {
+
+// How the init-data endpoint answers, for tests and demos.
+enum class InitMode { Normal, Maintenance, Update, Empty, Broken, Error };
+
+struct ServerOptions {
+    std::string bindAddress = "127.0.0.1";
+    int initPort = 2021;
+    int reportPort = 8080;
+    std::string configFile;  // empty: the example configuration next to the binary's sources
+    std::string dataDir = "server-data";
+    std::string imagesDir;  // empty: "images" beside the configuration file
+    InitMode mode = InitMode::Normal;
+    int delayMs = 0;
+    int errorStatus = 500;
+    std::optional<int> versionCode;  // overrides the configured version code
+
+    // Parses argv; on a bad option returns nullopt and fills `error`.
+    static std::optional<ServerOptions> parse(const std::vector<std::string>& args,
+                                              std::string& error);
+    static const char* usage();
+};
+
+std::optional<InitMode> parseInitMode(const std::string& name);
+
+}  // namespace server

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <rapidjson/document.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "server/CompanionServer.h"
+#include "server/FormBody.h"
+
+namespace fs = std::filesystem;
+using server::CompanionServer;
+using server::InitMode;
+using server::ServerOptions;
+
+namespace {
+
+const char* kShowBody =
+    "banner=0&country=english&home=1&list=0&package=com.app&popup=0&popup_package=com.promo&"
+    "os=android&language=english";
+const char* kClickBody =
+    "banner=0&click_package=com.promo&country=english&home=1&list=0&package=com.app&popup=0&"
+    "os=android&language=english";
+
+// A server on free ports with its own data, images and configuration in a temporary folder.
+class ServerFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("companion-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "images");
+        std::ofstream(dir_ / "images" / "popup.png") << "PNGDATA";
+        std::ofstream(dir_ / "config.json")
+            << R"({"reply":{"status_info":{"version_code":10,"active":1},
+                  "popup_list":[{"img_url":"{base}/images/","img":"popup.png","fix_date":5}],
+                  "popup_period":24}})";
+    }
+    void TearDown() override {
+        server_.reset();
+        fs::remove_all(dir_);
+    }
+
+    void start(InitMode mode = InitMode::Normal, int delayMs = 0) {
+        ServerOptions o;
+        o.initPort = 0;
+        o.reportPort = 0;
+        o.configFile = (dir_ / "config.json").string();
+        o.dataDir = (dir_ / "data").string();
+        o.mode = mode;
+        o.delayMs = delayMs;
+        server_ = std::make_unique<CompanionServer>(o);
+        std::string error;
+        ASSERT_TRUE(server_->start(error)) << error;
+    }
+    httplib::Client initClient() { return httplib::Client("127.0.0.1", server_->initPort()); }
+    httplib::Client reportClient() { return httplib::Client("127.0.0.1", server_->reportPort()); }
+
+    fs::path dir_;
+    std::unique_ptr<CompanionServer> server_;
+};
+
+TEST_F(ServerFixture, ReportsLandWithTheirFields) {
+    start();
+    auto client = reportClient();
+    auto show =
+        client.Post("/rpc/mobile/advertise/show", kShowBody, "application/x-www-form-urlencoded");
+    auto click =
+        client.Post("/rpc/mobile/advertise/click", kClickBody, "application/x-www-form-urlencoded");
+    ASSERT_TRUE(show && click);
+    EXPECT_EQ(show->status, 200);
+    EXPECT_EQ(click->status, 200);
+
+    auto reports = server_->reports().all();
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].action, "show");
+    EXPECT_EQ(reports[0].target, "com.promo");
+    EXPECT_EQ(reports[0].home, 1);
+    EXPECT_EQ(reports[0].body, kShowBody);
+    EXPECT_EQ(reports[1].action, "click");
+    EXPECT_EQ(reports[1].package, "com.app");
+    EXPECT_EQ(reports[1].country, "english");
+    EXPECT_GT(reports[1].timeMs, 0);
+
+    auto stats = client.Get("/stats");
+    ASSERT_TRUE(stats);
+    rapidjson::Document doc;
+    doc.Parse(stats->body.c_str());
+    ASSERT_TRUE(doc.IsObject());
+    ASSERT_EQ(doc["totals"].Size(), 2u);
+    EXPECT_EQ(doc["totals"][0]["count"].GetInt(), 1);
+}
+
+TEST_F(ServerFixture, MalformedReportsGet400AndStoreNothing) {
+    start();
+    auto client = reportClient();
+    const std::pair<const char*, std::string> cases[] = {
+        {"/rpc/mobile/advertise/show", ""},
+        {"/rpc/mobile/advertise/show", "junk"},
+        {"/rpc/mobile/advertise/show", "=1&package=a"},
+        {"/rpc/mobile/advertise/show", "package=a&package=b"},
+        {"/rpc/mobile/advertise/show", std::string(kShowBody) + "&home=2"},
+        {"/rpc/mobile/advertise/show",
+         "banner=x&country=e&home=1&list=0&package=a&popup=0&popup_package=b&os=a&language=e"},
+        {"/rpc/mobile/advertise/show",
+         "banner=0&country=e&home=1&list=0&package=a%zz&popup=0&popup_package=b&os=a&language=e"},
+        {"/rpc/mobile/advertise/show", kClickBody},  // a click body has no popup_package
+        {"/rpc/mobile/advertise/click", kShowBody},
+        {"/rpc/mobile/advertise/click", "banner=0&click_package=b'; DROP TABLE reports;--"},
+    };
+    for (const auto& [path, body] : cases) {
+        auto res = client.Post(path, body, "application/x-www-form-urlencoded");
+        ASSERT_TRUE(res) << body;
+        EXPECT_EQ(res->status, 400) << path << " " << body;
+    }
+    EXPECT_TRUE(server_->reports().all().empty());
+}
+
+TEST_F(ServerFixture, ConcurrentReportsAllLand) {
+    start();
+    constexpr int kThreads = 20, kEach = 10;
+    std::atomic<int> ok{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&] {
+            auto client = reportClient();
+            for (int i = 0; i < kEach; ++i) {
+                auto res = client.Post("/rpc/mobile/advertise/click", kClickBody,
+                                       "application/x-www-form-urlencoded");
+                if (res && res->status == 200) ++ok;
+            }
+        });
+    }
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(ok.load(), kThreads * kEach);
+    EXPECT_EQ(server_->reports().all().size(), size_t(kThreads * kEach));
+}
+
+struct ModeCase {
+    InitMode mode;
+    int status;
+    const char* expect;  // how the body must look
+};
+
+TEST_F(ServerFixture, EachModeGivesTheReplyItNames) {
+    const ModeCase cases[] = {
+        {InitMode::Normal, 200, "active=1 version=10"},
+        {InitMode::Maintenance, 200, "active=0 version=10"},
+        {InitMode::Update, 200, "active=1 version=11"},
+        {InitMode::Empty, 200, "empty"},
+        {InitMode::Broken, 200, "invalid"},
+        {InitMode::Error, 500, "empty"},
+    };
+    for (const ModeCase& c : cases) {
+        start(c.mode);
+        auto client = initClient();
+        auto res = client.Post("/rpc/mobile/other/main/init/v2",
+                               "package_name=com.app&os=android&language=english",
+                               "application/x-www-form-urlencoded");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, c.status);
+        std::string seen;
+        rapidjson::Document doc;
+        if (res->body.empty()) {
+            seen = "empty";
+        } else if (doc.Parse(res->body.c_str()).HasParseError()) {
+            seen = "invalid";
+        } else {
+            seen = "active=" + std::to_string(doc["status_info"]["active"].GetInt()) +
+                   " version=" + std::to_string(doc["status_info"]["version_code"].GetInt());
+            EXPECT_TRUE(doc["time"].IsInt64());
+            std::string url = std::string(doc["popup_list"][0]["img_url"].GetString());
+            EXPECT_EQ(url, "http://127.0.0.1:" + std::to_string(server_->initPort()) + "/images/");
+        }
+        EXPECT_EQ(seen, c.expect);
+        server_.reset();
+    }
+}
+
+TEST_F(ServerFixture, ServesOnlyPlainPictureNames) {
+    start();
+    auto client = initClient();
+    auto good = client.Get("/images/popup.png");
+    ASSERT_TRUE(good);
+    EXPECT_EQ(good->status, 200);
+    EXPECT_EQ(good->body, "PNGDATA");
+    for (const char* path :
+         {"/images/missing.png", "/images/..config.json", "/images/%2e%2e%2fconfig.json"}) {
+        auto res = client.Get(path);
+        ASSERT_TRUE(res);
+        EXPECT_NE(res->status, 200) << path;
+    }
+}
+
+TEST_F(ServerFixture, DelayedReplyStillArrives) {
+    start(InitMode::Normal, 200);
+    auto client = initClient();
+    auto begin = std::chrono::steady_clock::now();
+    auto res = client.Post("/rpc/mobile/other/main/init/v2", "package_name=a", "text/plain");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_GE(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(200));
+}
+
+TEST(FormBody, ParsesAndRejects) {
+    auto ok = server::FormBody::parse("a=1&b=x%20y&c=&d=p+q&");
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->at("b"), "x y");
+    EXPECT_EQ(ok->at("c"), "");
+    EXPECT_EQ(ok->at("d"), "p q");
+    for (const char* bad : {"a", "a=1&&b=2", "=1", "a=%4", "a=%g1", "a=1&a=2"})
+        EXPECT_FALSE(server::FormBody::parse(bad)) << bad;
+}
+
+TEST(ServerOptions, ParsesTheCommandLine) {
+    std::string error;
+    auto o = ServerOptions::parse({"--init-port", "0", "--mode", "maintenance", "--delay-ms", "5"},
+                                  error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->initPort, 0);
+    EXPECT_EQ(o->mode, InitMode::Maintenance);
+    for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{
+             {"--init-port", "70000"}, {"--mode", "odd"}, {"--nope", "1"}, {"--data"}}) {
+        EXPECT_FALSE(ServerOptions::parse(bad, error));
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+}  // namespace
