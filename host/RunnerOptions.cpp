@@ -1,0 +1,99 @@
+#include "host/RunnerOptions.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace host {
+
+namespace {
+template <class T>
+bool parseNumber(const std::string& text, T& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool parseWindow(const std::string& text, int& w, int& h) {
+    auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    return parseNumber(text.substr(0, x), w) && parseNumber(text.substr(x + 1), h) && w > 0 &&
+           h > 0 && w <= 16384 && h <= 16384;
+}
+
+bool isFlag(const std::string& name, RunnerOptions& o) {
+    if (name == "--headless") return o.headless = true;
+    if (name == "--offline") return o.offline = true;
+    if (name == "--fullscreen") return o.fullscreen = true;
+    if (name == "--open-links") return o.openLinks = true;
+    return false;
+}
+}  // namespace
+
+const char* RunnerOptions::usage() {
+    return "usage: gamepack [--headless] [--content DIR] [--data DIR] [--init-url URL]\n"
+           "                [--report-url URL] [--offline] [--version-code N] [--package-id ID]\n"
+           "                [--window WxH] [--fullscreen] [--script FILE] [--trace FILE]\n"
+           "                [--seed N] [--seconds S] [--out DIR] [--pictures DIR] [--open-links]\n";
+}
+
+std::optional<RunnerOptions> RunnerOptions::parse(const std::vector<std::string>& args,
+                                                  std::string& error) {
+    RunnerOptions o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& name = args[i];
+        if (isFlag(name, o)) continue;
+        if (i + 1 >= args.size()) {
+            error =
+                name.rfind("--", 0) == 0 ? "missing value for " + name : "unknown argument " + name;
+            return std::nullopt;
+        }
+        const std::string& value = args[++i];
+        bool ok = true;
+        if (name == "--content")
+            o.contentDir = value;
+        else if (name == "--data")
+            o.dataDir = value;
+        else if (name == "--init-url")
+            o.initUrl = value;
+        else if (name == "--report-url")
+            o.reportUrl = value;
+        else if (name == "--package-id")
+            o.packageId = value;
+        else if (name == "--script")
+            o.scriptFile = value;
+        else if (name == "--trace")
+            o.traceFile = value;
+        else if (name == "--out")
+            o.outDir = value;
+        else if (name == "--pictures")
+            o.picturesDir = value;
+        else if (name == "--window")
+            ok = parseWindow(value, o.windowWidth, o.windowHeight);
+        else if (name == "--version-code") {
+            int v = 0;
+            ok = parseNumber(value, v);
+            o.versionCode = v;
+        } else if (name == "--seed") {
+            long long v = 0;
+            ok = parseNumber(value, v);
+            o.seed = v;
+        } else if (name == "--seconds") {
+            try {
+                size_t used = 0;
+                o.seconds = std::stod(value, &used);
+                ok = used == value.size() && std::isfinite(o.seconds) && o.seconds >= 0;
+            } catch (...) {
+                ok = false;
+            }
+        } else {
+            error = "unknown option " + name;
+            return std::nullopt;
+        }
+        if (!ok) {
+            error = "bad value for " + name + ": " + value;
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+}  // namespace host
