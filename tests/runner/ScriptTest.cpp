@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "host/RunnerOptions.h"
+#include "host/Script.h"
+#include "host/TraceEvent.h"
+
+using host::RunnerOptions;
+using host::Script;
+using Kind = host::ScriptCommand::Kind;
+
+TEST(Script, ReadsEveryCommandWithItsLine) {
+    std::string error;
+    auto script = Script::parse(
+        "# demo\n"
+        "wait 1.5\n"
+        "tap 512 307   # the middle\n"
+        "\n"
+        "down 1 10 20\nmove 1 11 21\nup 1 12 22\n"
+        "drag 0 0 100 50 0.5\n"
+        "key back\nshot a.png\ndump b.json\nquit\n",
+        error);
+    ASSERT_TRUE(script) << error;
+    const auto& c = script->commands();
+    ASSERT_EQ(c.size(), 10u);
+    EXPECT_EQ(c[0].kind, Kind::Wait);
+    EXPECT_FLOAT_EQ(c[0].seconds, 1.5f);
+    EXPECT_EQ(c[0].line, 2);
+    EXPECT_EQ(c[1].kind, Kind::Tap);
+    EXPECT_EQ(c[1].line, 3);
+    EXPECT_EQ(c[2].id, 1);
+    EXPECT_EQ(c[4].kind, Kind::Up);
+    EXPECT_FLOAT_EQ(c[5].x2, 100);
+    EXPECT_FLOAT_EQ(c[5].seconds, 0.5f);
+    EXPECT_EQ(c[6].kind, Kind::KeyBack);
+    EXPECT_EQ(c[7].file, "a.png");
+    EXPECT_EQ(c[8].kind, Kind::Dump);
+    EXPECT_EQ(c[9].kind, Kind::Quit);
+}
+
+TEST(Script, BadLinesNameTheirNumber) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"wait 1\njump 3\n", "line 2"},     {"tap 1\n", "line 1"},
+        {"wait -1\n", "line 1"},            {"wait 1 2\n", "line 1"},
+        {"down 1.5 1 1\n", "line 1"},       {"key home\n", "line 1"},
+        {"\n\nshot\n", "line 3"},           {"tap 1 nan\n", "line 1"},
+        {"drag 1 2 3 4\n", "line 1"},       {"tap 1x 2\n", "line 1"},
+    };
+    for (const auto& [text, where] : cases) {
+        std::string error;
+        EXPECT_FALSE(Script::parse(text, error)) << text;
+        EXPECT_NE(error.find(where), std::string::npos) << error;
+    }
+}
+
+TEST(RunnerOptions, ParsesAndRejects) {
+    std::string error;
+    auto o = RunnerOptions::parse({"--headless", "--window", "800x600", "--seed", "42", "--offline",
+                                   "--version-code", "11", "--seconds", "2.5"},
+                                  error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->headless);
+    EXPECT_TRUE(o->offline);
+    EXPECT_EQ(o->windowWidth, 800);
+    EXPECT_EQ(*o->seed, 42);
+    EXPECT_EQ(*o->versionCode, 11);
+    EXPECT_DOUBLE_EQ(o->seconds, 2.5);
+    EXPECT_EQ(o->initUrl, "http://127.0.0.1:2021/rpc/mobile/other/main/init/v2");
+    for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{
+             {"--window", "800"}, {"--seconds", "-1"}, {"--bogus"}, {"--script"}, {"--seed", "x"}}) {
+        EXPECT_FALSE(RunnerOptions::parse(bad, error));
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(TraceEvent, WritesEscapedJsonWithTimeAndType) {
+    host::TraceEvent e("log");
+    e.add("text", "say \"hi\"\n").add("n", 3).add("ok", true).add("v", 0.5);
+    EXPECT_EQ(e.toJson(1.23456), R"({"t":1.235,"type":"log","text":"say \"hi\"\n","n":3,"ok":true,"v":0.5})");
+}
