@@ -1,0 +1,6 @@
+#include "Classes/AppConfig.h"
+
+AppConfig& AppConfig::current() {
+    static AppConfig config;
+    return config;
+}

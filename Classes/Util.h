@@ -1,0 +1,69 @@
+#pragma once
+// The process-wide shared state: the sound switch, the language suffix, the selected game,
+// the open message box, the menu record and every value of the init-data reply. One instance,
+// created on first use and kept for the life of the process. Main thread only.
+
+#include <string>
+#include <vector>
+
+#include "Classes/GAME_INFO.h"
+#include "Classes/PopupInfo.h"
+
+class ToastBox;
+
+class Util {
+  public:
+    static Util* s_player;
+    static Util* getInstance();     // creates s_player on first use
+    static void destroyInstance();  // tests only: the next use starts from a fresh state
+
+    void init();
+    // Sets the sound switch, the music (0.7) and effects (0.8) volumes or both 0, and stores it.
+    void setIsBackground(bool on);
+
+    static std::string
+    getLanguage();  // "korean" when "is_korean" is 1 (the default), else "english"
+    static std::string getImageName(const std::string& path);
+    static std::string getFacePath(int n);
+
+    // Host bridge wrappers.
+    static bool savePhotoZoneImageJNI1(const std::string& fileName);
+    static void pauseMusic();
+    static void resumeMusic();
+    static void moveYoutube(const std::string& link);
+    static void move_app(const std::string& packageId);
+    static void openNativeWebView(const std::string& address);
+    static bool isWifiConnected();
+    static bool isNetWorkConnected();
+    static int getVersionCode();
+    static std::string getPackageID();
+    static void updateApp();  // asks the host to update, then ends the app with code 0
+    void initBanner();
+    void initInterstitial();
+
+    // Cross-promotion popup schedule, kept in the settings store.
+    void savePopupInfo();
+    bool isTimeToShowPopup();
+    int getPopupIndex();
+    void setPopupIndex(int index);
+
+    GAME_INFO gameInfo;
+    std::string langSuffix;
+    bool isBackSound = false;
+    int gameSeries = 0;
+    int gameIndex = 0;
+    ToastBox* activeToastBox = nullptr;  // not owned: the box belongs to its parent layer
+
+    std::vector<PopupInfo> popupInfos;
+    int useBanner = 0, useInterstitial = 0;
+    std::string serverLanguage;
+    int latestVersionCode = 0, activeState = 0;
+    int popupPeriod = 0, reviewPeriod = 0;
+    float serverTime = 0, popupSettingTime = 0;
+    std::string youtubeLink, youtubeImageUrl;
+    int moreViewOrder = 0;
+    std::string morePackage, moreAppleId, moreIconUrl;
+
+  private:
+    Util();
+};
