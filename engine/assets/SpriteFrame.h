@@ -10,7 +10,7 @@
 namespace engine {
 
 class SpriteFrame : public Object {
-public:
+  public:
     static Ref<SpriteFrame> create(Ref<Texture2D> texture, const Rect& rect, bool rotated = false,
                                    const Vec2& offset = {}, const Size& originalSize = {});
     // The whole texture.
@@ -22,7 +22,7 @@ public:
     const Vec2& getOffset() const { return offset_; }
     const Size& getOriginalSize() const { return originalSize_; }
 
-private:
+  private:
     Ref<Texture2D> texture_;
     Rect rect_;
     bool rotated_ = false;

@@ -12,12 +12,12 @@ namespace engine {
 
 // The renderer's per-texture GPU object; destroying it frees the GPU memory.
 class TextureBackend {
-public:
+  public:
     virtual ~TextureBackend() = default;
 };
 
 class Texture2D : public Object {
-public:
+  public:
     // Takes straight-alpha pixels and premultiplies them.
     static Ref<Texture2D> createWithImage(Image image);
     // Takes pixels that are premultiplied already.
@@ -43,7 +43,7 @@ public:
     // Render-target textures have no CPU pixels worth uploading: the GPU copy is the truth.
     bool gpuOnly = false;
 
-private:
+  private:
     Image image_;
     unsigned version_ = 1;
     std::unique_ptr<TextureBackend> backend_;

@@ -1,0 +1,95 @@
+#include "engine/assets/TextureCache.h"
+
+#include <memory>
+
+#include "engine/assets/FileUtils.h"
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+std::unique_ptr<TextureCache>& instance() {
+    static std::unique_ptr<TextureCache> cache;
+    return cache;
+}
+}  // namespace
+
+TextureCache* TextureCache::getInstance() {
+    auto& cache = instance();
+    if (!cache) cache = std::make_unique<TextureCache>();
+    return cache.get();
+}
+
+void TextureCache::destroyInstance() {
+    instance().reset();
+}
+
+void TextureCache::reportOnce(const std::string& what, const std::string& message) {
+    if (reported_.insert(what).second) log("TextureCache: %s", message.c_str());
+}
+
+std::string TextureCache::keyFor(const std::string& nameOrPath) const {
+    if (textures_.count(nameOrPath)) return nameOrPath;
+    return FileUtils::getInstance()->findFullPath(nameOrPath);
+}
+
+Ref<Texture2D> TextureCache::addImage(const std::string& path) {
+    if (auto cached = textures_.find(path); cached != textures_.end()) return cached->second;
+    // Not remembered as missing: a picture downloaded later must load then.
+    std::string fullPath = FileUtils::getInstance()->findFullPath(path);
+    if (fullPath.empty()) {
+        reportOnce(path, "image not found: " + path);
+        return nullptr;
+    }
+    if (auto found = textures_.find(fullPath); found != textures_.end()) return found->second;
+
+    Image image = Image::decode(FileUtils::getInstance()->getDataFromFile(fullPath), fullPath);
+    if (image.empty()) {
+        reportOnce(fullPath, "cannot load image " + fullPath);
+        return nullptr;
+    }
+    auto texture = Texture2D::createWithImage(std::move(image));
+    textures_[fullPath] = texture;
+    return texture;
+}
+
+Ref<Texture2D> TextureCache::addImage(Image image, const std::string& key) {
+    if (image.empty()) {
+        reportOnce(key, "empty image for key " + key);
+        return nullptr;
+    }
+    auto texture = Texture2D::createWithImage(std::move(image));
+    textures_[key] = texture;
+    return texture;
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
+    auto found = textures_.find(keyFor(key));
+    return found == textures_.end() ? nullptr : found->second.get();
+}
+
+void TextureCache::removeTexture(Texture2D* texture) {
+    if (!texture) return;
+    std::erase_if(textures_, [texture](const auto& entry) { return entry.second == texture; });
+}
+
+void TextureCache::removeTextureForKey(const std::string& key) {
+    textures_.erase(keyFor(key));
+}
+
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+}
+
+void TextureCache::removeUnusedTextures() {
+    std::erase_if(textures_, [](const auto& entry) { return entry.second->referenceCount() == 1; });
+}
+
+size_t TextureCache::totalBytes() const {
+    size_t bytes = 0;
+    for (const auto& [key, texture] : textures_)
+        bytes += texture->image().rgba.size();
+    return bytes;
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+// Textures by file, decoded on the CPU when first asked for and kept until removed. The key is
+// the full path the name resolves to, so two spellings of one file share a texture. The GPU
+// copy is made later by the renderer, only if there is one.
+
+#include <cstddef>
+#include <map>
+#include <set>
+#include <string>
+
+#include "engine/assets/Texture2D.h"
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class TextureCache {
+  public:
+    static TextureCache* getInstance();
+    static void destroyInstance();
+
+    // Loads (or returns the cached) texture; a missing or broken file is logged once, null.
+    Ref<Texture2D> addImage(const std::string& path);
+    // Caches pixels made at run time under a key of the caller's choice (premultiplies them).
+    Ref<Texture2D> addImage(Image image, const std::string& key);
+    Texture2D* getTextureForKey(const std::string& key) const;  // name or full path; null if absent
+
+    void removeTexture(Texture2D* texture);
+    void removeTextureForKey(const std::string& key);
+    void removeAllTextures();
+    void removeUnusedTextures();  // those only the cache holds
+
+    size_t textureCount() const { return textures_.size(); }
+    size_t totalBytes() const;  // CPU pixel bytes of every cached texture
+
+  private:
+    std::string keyFor(const std::string& nameOrPath) const;
+    void reportOnce(const std::string& what, const std::string& message);
+
+    std::map<std::string, Ref<Texture2D>> textures_;
+    std::set<std::string> reported_;
+};
+
+}  // namespace engine

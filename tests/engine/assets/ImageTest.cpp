@@ -1,0 +1,145 @@
+#include "engine/assets/Image.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "tests/engine/assets/TestFiles.h"
+
+using engine::Image;
+using enginetest::LogCapture;
+using enginetest::readFile;
+using enginetest::TempDir;
+
+namespace {
+
+std::vector<uint8_t> bytesOf(const std::string& s) {
+    return {s.begin(), s.end()};
+}
+
+void setPixel(Image& image, int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    uint8_t* p = image.pixel(x, y);
+    p[0] = r, p[1] = g, p[2] = b, p[3] = a;
+}
+
+// Encoded by SDL_image from a surface whose first row is the top by SDL's own definition, so
+// the decoder's row order is checked against something other than our encoder.
+std::vector<uint8_t> pngTopRedBottomBlue() {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
+    auto* px = static_cast<uint8_t*>(s->pixels);
+    const uint8_t top[] = {255, 0, 0, 255}, bottom[] = {0, 0, 255, 128};
+    for (int x = 0; x < 2; ++x) {
+        std::memcpy(px + x * 4, top, 4);
+        std::memcpy(px + s->pitch + x * 4, bottom, 4);
+    }
+    TempDir dir;
+    IMG_SavePNG(s, (dir / "ref.png").c_str());
+    SDL_FreeSurface(s);
+    return bytesOf(readFile(dir / "ref.png"));
+}
+
+TEST(Image, BlankIsTransparentBlackAndNonPositiveSizesAreEmpty) {
+    Image image = Image::blank(3, 2);
+    EXPECT_EQ(image.rgba, std::vector<uint8_t>(24, 0));
+    EXPECT_TRUE(Image::blank(0, 5).empty());
+    EXPECT_TRUE(Image::blank(4, -1).rgba.empty());
+}
+
+TEST(Image, PremultiplyScalesColourByAlphaWithRounding) {
+    struct Case {
+        uint8_t in[4];
+        uint8_t out[4];
+    } cases[] = {
+        {{255, 255, 255, 255}, {255, 255, 255, 255}},
+        {{255, 128, 0, 0}, {0, 0, 0, 0}},
+        {{255, 128, 1, 128}, {128, 64, 1, 128}},
+        {{200, 100, 50, 51}, {40, 20, 10, 51}},
+    };
+    for (const auto& c : cases) {
+        Image image = Image::blank(1, 1);
+        std::copy(c.in, c.in + 4, image.rgba.begin());
+        image.premultiply();
+        EXPECT_EQ(image.rgba, std::vector<uint8_t>(c.out, c.out + 4)) << int(c.in[3]);
+    }
+}
+
+TEST(Image, DecodesPngIntoRgbaRowsFromTheTop) {
+    Image image = Image::decode(pngTopRedBottomBlue(), "ref.png");
+    ASSERT_EQ(image.width, 2);
+    ASSERT_EQ(image.height, 2);
+    EXPECT_EQ(std::vector<uint8_t>(image.pixel(1, 0), image.pixel(1, 0) + 4),
+              (std::vector<uint8_t>{255, 0, 0, 255}));
+    EXPECT_EQ(std::vector<uint8_t>(image.pixel(0, 1), image.pixel(0, 1) + 4),
+              (std::vector<uint8_t>{0, 0, 255, 128}));
+}
+
+TEST(Image, SavedPngDecodesToTheSamePixels) {
+    TempDir dir;
+    Image image = Image::blank(5, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            setPixel(image, x, y, x * 50, y * 80, 7, 255 - x * y * 10);
+    ASSERT_TRUE(image.savePng(dir / "out.png"));
+    Image back = Image::decode(bytesOf(readFile(dir / "out.png")), "out.png");
+    EXPECT_EQ(back.width, 5);
+    EXPECT_EQ(back.height, 3);
+    EXPECT_EQ(back.rgba, image.rgba);
+}
+
+TEST(Image, JpegDropsAlphaAsPremultipliedPixelsOverBlack) {
+    TempDir dir;
+    Image image = Image::blank(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            setPixel(image, x, y, 100, 50, 0, 128);  // premultiplied
+    ASSERT_TRUE(image.saveJpeg(dir / "out.jpg", 95));
+    std::string bytes = readFile(dir / "out.jpg");
+    ASSERT_GE(bytes.size(), 3u);
+    EXPECT_EQ(static_cast<uint8_t>(bytes[0]), 0xFF);
+    EXPECT_EQ(static_cast<uint8_t>(bytes[1]), 0xD8);
+
+    Image back = Image::decode(bytesOf(bytes), "out.jpg");
+    ASSERT_EQ(back.width, 16);
+    const uint8_t* p = back.pixel(8, 8);
+    EXPECT_NEAR(p[0], 100, 4);
+    EXPECT_NEAR(p[1], 50, 4);
+    EXPECT_NEAR(p[2], 0, 4);
+    EXPECT_EQ(p[3], 255);
+}
+
+TEST(Image, BrokenDataIsLoggedWithTheNameAndEmpty) {
+    const std::vector<uint8_t> cases[] = {
+        {},
+        bytesOf("not a picture at all"),
+        bytesOf("\x89PNG\r\n\x1a\n\0\0\0\rIHDR"),  // truncated header
+        bytesOf("\xff\xd8\xff\xe0 truncated jpeg"),
+    };
+    for (const auto& bytes : cases) {
+        LogCapture logs;
+        EXPECT_TRUE(Image::decode(bytes, "broken.png").empty());
+        EXPECT_EQ(logs.count("broken.png"), 1u);
+    }
+    auto png = pngTopRedBottomBlue();
+    png.resize(png.size() / 2);
+    LogCapture logs;
+    EXPECT_TRUE(Image::decode(png, "half.png").empty());
+    EXPECT_EQ(logs.count("half.png"), 1u);
+}
+
+TEST(Image, SavingFailsCleanlyAndKeepsTheOldFile) {
+    TempDir dir;
+    LogCapture logs;
+    EXPECT_FALSE(Image{}.savePng(dir / "empty.png"));
+    EXPECT_FALSE(Image::blank(2, 2).saveJpeg(dir / "missing/dir/x.jpg"));
+
+    enginetest::writeFile(dir / "keep.png", "old");
+    Image inconsistent = Image::blank(2, 2);
+    inconsistent.rgba.resize(3);  // a width and height the pixels do not match
+    EXPECT_FALSE(inconsistent.savePng(dir / "keep.png"));
+    EXPECT_EQ(readFile(dir / "keep.png"), "old");
+}
+
+}  // namespace
