@@ -24,7 +24,7 @@ class Scene;
 struct Touch;
 
 class Node : public Object {
-public:
+  public:
     static constexpr int kInvalidTag = -1;
 
     static Ref<Node> create();
@@ -133,8 +133,8 @@ public:
     void unscheduleUpdate();
     virtual void update(float dt);
     // repeat: extra runs after the first (kRepeatForever for no end); delay before the first.
-    void schedule(std::function<void(float)> callback, float interval, unsigned repeat,
-                  float delay, const std::string& key);
+    void schedule(std::function<void(float)> callback, float interval, unsigned repeat, float delay,
+                  const std::string& key);
     void schedule(std::function<void(float)> callback, float interval, const std::string& key);
     void scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key);
     void unschedule(const std::string& key);
@@ -144,7 +144,7 @@ public:
     // Pauses or resumes this node's actions, timers and scene-graph touch listeners.
     virtual void pause();
     virtual void resume();
-    // Stops actions and timers of this node and its whole subtree.
+    // Stops actions, timers and touch/key listeners of this node and its whole subtree.
     virtual void cleanup();
 
     // --- lifecycle hooks, called when the node joins or leaves a running scene ---
@@ -157,6 +157,9 @@ public:
     // --- drawing ---
     // Visits the subtree in z order: children with z < 0, this node, then the rest.
     virtual void visit(Renderer& renderer, const AffineTransform& parentToTarget);
+    // Visits into the director's renderer as if the parent were the current target's origin
+    // (draws a node into a RenderTexture between begin and end); nothing without a renderer.
+    void visit();
     // Emits this node's own quads; `toTarget` maps its local space to the current target.
     virtual void draw(Renderer& renderer, const AffineTransform& toTarget);
 
@@ -165,8 +168,9 @@ public:
     // Order of arrival among siblings of equal z; also used to rank touch listeners.
     unsigned long orderOfArrival() const { return orderOfArrival_; }
 
-protected:
-    Node();
+    Node();  // public so that engine::make<T>() can build nodes and their subclasses
+
+  protected:
     ~Node() override;
 
     // Called after opacity/colour changed; sprites refresh their vertex colours here.
@@ -174,7 +178,7 @@ protected:
     virtual void updateDisplayedColor(const Color3B& parentColor);
     void sortChildrenIfNeeded() const;
 
-private:
+  private:
     void insertChild(Ref<Node> child, int z);
     void detachChild(Node* child, bool cleanup);
 
@@ -201,6 +205,7 @@ private:
     Ref<Object> userObject_;
     void* userData_ = nullptr;
     bool running_ = false;
+    bool transitionFinished_ = false;
 };
 
 }  // namespace engine

@@ -1,0 +1,182 @@
+// Sprites, nine-slice sprites, progress timers and clipping: what they emit to the renderer.
+
+#include "engine/scene/Sprite.h"
+
+#include <gtest/gtest.h>
+
+#include "RecordingRenderer.h"
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/ParallaxNode.h"
+#include "engine/scene/ProgressTimer.h"
+#include "engine/scene/Scale9Sprite.h"
+#include "harness/Harness.h"
+
+using namespace engine;
+
+namespace {
+
+Ref<Texture2D> sheet() {
+    return Texture2D::createWithImage(Image::blank(200, 100));
+}
+
+std::vector<test::RecordingRenderer::Draw> drawsOf(Node& node) {
+    test::RecordingRenderer r;
+    node.visit(r, AffineTransform::identity());
+    return r.draws;
+}
+
+void expectNear(Vec2 actual, Vec2 expected, const char* what) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-3) << what;
+    EXPECT_NEAR(actual.y, expected.y, 1e-3) << what;
+}
+
+}  // namespace
+
+TEST(Sprite, MissingFileOrFrameGivesAnEmptySpriteAndOneLogLine) {
+    test::Harness h;
+    auto linesNaming = [&](const std::string& text) {
+        int n = 0;
+        for (const auto& line : h.logLines())
+            n += line.find(text) != std::string::npos;
+        return n;
+    };
+    auto a = Sprite::create("no/such/picture.png");
+    int afterFirst = linesNaming("no/such/picture.png");
+    auto b = Sprite::create("no/such/picture.png");
+    auto c = Sprite::createWithSpriteFrameName("no_such_frame.png");
+    for (Sprite* s : {a.get(), b.get(), c.get()}) {
+        EXPECT_EQ(s->getContentSize(), Size{});
+        EXPECT_TRUE(drawsOf(*s).empty());
+    }
+    EXPECT_GE(afterFirst, 1);
+    EXPECT_EQ(linesNaming("no/such/picture.png"), afterFirst) << "logged once, not per sprite";
+    EXPECT_GE(linesNaming("no_such_frame.png"), 1);
+}
+
+TEST(Sprite, TextureRectMapsToTextureCoordinatesAndFlips) {
+    auto sprite = Sprite::createWithTexture(sheet(), {20, 10, 50, 40});
+    sprite->setAnchorPoint({0, 0});
+    EXPECT_EQ(sprite->getContentSize(), (Size{50, 40}));
+    auto draws = drawsOf(*sprite);
+    ASSERT_EQ(draws.size(), 1u);
+    const Quad& q = draws[0].quad;
+    expectNear(q.bl.pos, {0, 0}, "bl");
+    expectNear(q.tr.pos, {50, 40}, "tr");
+    // v runs down the image: the top-left corner shows pixel (20, 10).
+    EXPECT_NEAR(q.tl.u, 20.0f / 200, 1e-6);
+    EXPECT_NEAR(q.tl.v, 10.0f / 100, 1e-6);
+    EXPECT_NEAR(q.br.u, 70.0f / 200, 1e-6);
+    EXPECT_NEAR(q.br.v, 50.0f / 100, 1e-6);
+
+    sprite->setFlippedX(true);
+    Quad f = drawsOf(*sprite)[0].quad;
+    EXPECT_NEAR(f.tl.u, 70.0f / 200, 1e-6);
+    EXPECT_NEAR(f.tr.u, 20.0f / 200, 1e-6);
+}
+
+TEST(Sprite, RotatedAndTrimmedFramesAreDrawnUprightInTheirPlace) {
+    // A 30 x 20 picture trimmed to 20 x 10, stored rotated (10 wide, 20 high in the sheet)
+    // at (100, 0); its trimmed centre sits 3 right and 2 up of the original centre.
+    auto frame = SpriteFrame::create(sheet(), {100, 0, 20, 10}, true, {3, 2}, {30, 20});
+    auto sprite = Sprite::createWithSpriteFrame(frame);
+    sprite->setAnchorPoint({0, 0});
+    EXPECT_EQ(sprite->getContentSize(), (Size{30, 20}));
+    Quad q = drawsOf(*sprite)[0].quad;
+    expectNear(q.bl.pos, {8, 7}, "trimmed rect in the untrimmed box");
+    expectNear(q.tr.pos, {28, 17}, "trimmed rect in the untrimmed box");
+    // Upright top-left is the sheet's top-right of the stored region, bottom-left its top-left.
+    EXPECT_NEAR(q.tl.u, 110.0f / 200, 1e-6);
+    EXPECT_NEAR(q.tl.v, 0, 1e-6);
+    EXPECT_NEAR(q.bl.u, 100.0f / 200, 1e-6);
+    EXPECT_NEAR(q.bl.v, 0, 1e-6);
+    EXPECT_NEAR(q.tr.v, 20.0f / 100, 1e-6);
+}
+
+TEST(Sprite, OpacityAndColourArePremultipliedIntoTheVertices) {
+    auto sprite = Sprite::createWithTexture(sheet());
+    sprite->setColor({255, 128, 0});
+    sprite->setOpacity(128);
+    Color4B c = drawsOf(*sprite)[0].quad.bl.color;
+    EXPECT_EQ(c, (Color4B{128, 64, 0, 128}));
+    sprite->setOpacity(0);
+    EXPECT_TRUE(drawsOf(*sprite).empty());
+}
+
+TEST(Scale9Sprite, CornersKeepTheirSizeWhenStretched) {
+    auto frame = SpriteFrame::create(sheet(), {0, 0, 30, 30});
+    auto panel = Scale9Sprite::createWithSpriteFrame(frame, {10, 10, 10, 10});
+    panel->setAnchorPoint({0, 0});
+    panel->setPreferredSize({100, 60});
+    auto draws = drawsOf(*panel);
+    ASSERT_EQ(draws.size(), 9u);
+    const Quad& corner = draws[0].quad;  // bottom-left
+    expectNear(corner.bl.pos, {0, 0}, "corner");
+    expectNear(corner.tr.pos, {10, 10}, "corner keeps 10 x 10");
+    const Quad& centre = draws[4].quad;
+    expectNear(centre.bl.pos, {10, 10}, "centre");
+    expectNear(centre.tr.pos, {90, 50}, "centre stretches");
+    EXPECT_NEAR(centre.tl.u, 10.0f / 200, 1e-6);
+    EXPECT_NEAR(centre.tl.v, 10.0f / 100, 1e-6);
+}
+
+TEST(ProgressTimer, BarShowsThePercentageFromTheMidpoint) {
+    struct Case {
+        const char* name;
+        Vec2 midpoint, rate;
+        float percentage;
+        Rect expected;
+    };
+    const Case cases[] = {
+        {"from the left, half", {0, 0.5f}, {1, 0}, 50, {0, 0, 50, 40}},
+        {"from the right, quarter", {1, 0.5f}, {1, 0}, 25, {75, 0, 25, 40}},
+        {"from the bottom, full", {0.5f, 0}, {0, 1}, 100, {0, 0, 100, 40}},
+        {"from the centre both ways", {0.5f, 0.5f}, {1, 1}, 50, {25, 10, 50, 20}},
+        {"clamped above 100", {0, 0}, {1, 0}, 150, {0, 0, 100, 40}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto bar = ProgressTimer::create(Sprite::createWithTexture(sheet(), {0, 0, 100, 40}));
+        bar->setType(ProgressTimer::Type::Bar);
+        bar->setAnchorPoint({0, 0});
+        bar->setMidpoint(c.midpoint);
+        bar->setBarChangeRate(c.rate);
+        bar->setPercentage(c.percentage);
+        EXPECT_EQ(bar->visibleRect(), c.expected);
+        auto draws = drawsOf(*bar);
+        ASSERT_EQ(draws.size(), 1u);
+        expectNear(draws[0].quad.bl.pos, c.expected.origin, "drawn part");
+        EXPECT_NEAR(draws[0].quad.br.u - draws[0].quad.bl.u, c.expected.size.width / 200, 1e-6)
+            << "only the visible part of the texture";
+    }
+    auto empty = ProgressTimer::create(Sprite::createWithTexture(sheet()));
+    EXPECT_TRUE(drawsOf(*empty).empty()) << "0 % draws nothing";
+}
+
+TEST(ClippingNode, DrawsTheStencilAsMaskThenTheChildren) {
+    auto stencil = Sprite::createWithTexture(sheet());
+    auto clip = ClippingNode::create(stencil);
+    clip->addChild(Sprite::createWithTexture(sheet()));
+    test::RecordingRenderer r;
+    clip->visit(r, AffineTransform::identity());
+    EXPECT_EQ(r.commands, (std::vector<std::string>{"mask", "quads", "endMask", "quads", "pop"}));
+
+    // Without a stencil nothing is inside the mask: only an inverted clip shows children.
+    auto bare = ClippingNode::create();
+    bare->addChild(Sprite::createWithTexture(sheet()));
+    EXPECT_TRUE(drawsOf(*bare).empty());
+    bare->setInverted(true);
+    EXPECT_EQ(drawsOf(*bare).size(), 1u);
+}
+
+TEST(ParallaxNode, ChildrenMoveByTheirRatio) {
+    auto parallax = ParallaxNode::create();
+    auto far = Node::create();
+    auto near = Node::create();
+    parallax->addChild(far, 0, {0.5f, 0}, {10, 100});
+    parallax->addChild(near, 1, {1, 1}, {0, 0});
+    parallax->setPosition(-200, -50);
+    parallax->updateChildPositions();
+    expectNear(parallax->convertToWorldSpace(far->getPosition()), {-90, 100}, "half speed in x");
+    expectNear(parallax->convertToWorldSpace(near->getPosition()), {-200, -50}, "full speed");
+}
