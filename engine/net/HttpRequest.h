@@ -1,0 +1,51 @@
+#pragma once
+// One HTTP request for HttpClient: method, URL, body bytes, extra header lines, a tag, the
+// callback that receives the response on the main thread, and user data the caller keeps here.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class HttpClient;
+class HttpResponse;
+
+class HttpRequest : public Object {
+  public:
+    enum class Method { Get, Post };
+    using Callback = std::function<void(HttpClient* client, Ref<HttpResponse> response)>;
+
+    void setMethod(Method method) { method_ = method; }
+    Method method() const { return method_; }
+    const char* methodName() const { return method_ == Method::Post ? "POST" : "GET"; }
+    void setUrl(std::string url) { url_ = std::move(url); }
+    const std::string& url() const { return url_; }
+    void setBody(std::string_view bytes) { body_.assign(bytes.begin(), bytes.end()); }
+    void setBody(std::vector<char> bytes) { body_ = std::move(bytes); }
+    const std::vector<char>& body() const { return body_; }
+    void setHeaders(std::vector<std::string> lines) {
+        headers_ = std::move(lines);
+    }  // "Name: value"
+    const std::vector<std::string>& headers() const { return headers_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    const std::string& tag() const { return tag_; }
+    void setResponseCallback(Callback callback) { callback_ = std::move(callback); }
+    const Callback& responseCallback() const { return callback_; }
+    void setUserData(Ref<Object> data) { userData_ = std::move(data); }
+    const Ref<Object>& userData() const { return userData_; }
+
+  private:
+    Method method_ = Method::Get;
+    std::string url_;
+    std::vector<char> body_;
+    std::vector<std::string> headers_;
+    std::string tag_;
+    Callback callback_;
+    Ref<Object> userData_;
+};
+
+}  // namespace engine

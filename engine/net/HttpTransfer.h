@@ -1,0 +1,22 @@
+#pragma once
+// What the network thread needs for one transfer. Plain values only: reference-counted
+// objects stay on the main thread.
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct HttpTransfer {
+    bool post = false;
+    std::string url;
+    std::vector<char> body;
+    std::vector<std::string> headers;
+    std::chrono::milliseconds connectTimeout{10'000};
+    std::chrono::milliseconds totalTimeout{30'000};
+    std::size_t maxReplyBytes = 8u << 20;
+};
+
+}  // namespace engine
