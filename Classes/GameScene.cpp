@@ -1,0 +1,578 @@
+#include "Classes/GameScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <numbers>
+
+#include "Classes/GameStrings.h"
+#include "Classes/MainScene.h"
+#include "Classes/MyMenuItem.h"
+#include "Classes/StringTable.h"
+#include "Classes/Util.h"
+#include "Classes/popups/ToastBox.h"
+#include "engine/actions/Actions.h"
+#include "engine/assets/AnimationCache.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/TextureCache.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/MusicEffectsPlayer.h"
+#include "engine/base/Log.h"
+#include "engine/base/WallClock.h"
+#include "engine/net/HttpClient.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/EventListenerKeyboard.h"
+#include "engine/runtime/TransitionFade.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/SkeletonAnimation.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Menu.h"
+
+using namespace engine;
+
+namespace {
+constexpr int kMaxItems = 10;  // size of collectedItems
+
+struct ItemScales {
+    float popup, slot, endingRow;
+};
+constexpr ItemScales kItemScales[] = {
+    {2.0f, 0.6f, 0.84f}, {1.0f, 0.15f, 0.21f}, {1.0f, 0.12f, 0.168f}, {1.0f, 0.2f, 0.28f}};
+
+const ItemScales& itemScales(int kind) {
+    constexpr int rows = static_cast<int>(std::size(kItemScales));
+    return kItemScales[std::clamp(kind, 0, rows - 1)];
+}
+
+Util& util() {
+    return *Util::getInstance();
+}
+
+MusicEffectsPlayer& player() {
+    return *MusicEffectsPlayer::getInstance();
+}
+
+void playUiSound(const char* file) {
+    if (util().isBackSound) AudioEngine::play2d(file, false, 1.0f);
+}
+
+// Frames missing from the cache are left out (the cache logs them).
+void cacheAnimation(const std::vector<std::string>& frameNames, float delay, int loops,
+                    const std::string& name) {
+    std::vector<Ref<SpriteFrame>> frames;
+    for (const std::string& frameName : frameNames) {
+        if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName))
+            frames.emplace_back(frame);
+    }
+    AnimationCache::getInstance()->addAnimation(Animation::create(std::move(frames), delay, loops),
+                                                name);
+}
+
+void stopActionsDown(Node* node, int levels) {
+    node->stopAllActions();
+    if (levels == 0) return;
+    for (const Ref<Node>& child : node->getChildren())
+        stopActionsDown(child.get(), levels - 1);
+}
+
+Ref<FiniteTimeAction> after(float delay, std::function<void()> call) {
+    return Sequence::create(DelayTime::create(delay), CallFunc::create(std::move(call)));
+}
+}  // namespace
+
+GameScene::GameScene() = default;
+GameScene::~GameScene() = default;
+
+bool GameScene::init() {
+    if (!Layer::init()) return false;
+    backKeyEnabled = false;
+    endingLayer = nullptr;
+
+    auto keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](KeyCode key, Event* event) { onKeyReleased(key, event); };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys,
+                                                                                          this);
+    std::srand(static_cast<unsigned>(WallClock::now()));
+    touchLocked = false;
+    isExiting = false;
+
+    char path[64];
+    std::snprintf(path, sizeof path, "game%d_%d%s/", util().gameSeries, util().gameIndex,
+                  util().langSuffix.c_str());
+    gamePath = path;
+    engine::log("gamePath === %s", gamePath.c_str());
+
+    loadSharedSheets();
+    visibleSize = Director::getInstance()->getVisibleSize();
+    stringTable = StringTable::load("strings_game" + util().langSuffix + ".xml");
+    readStrings();
+    auto* frames = SpriteFrameCache::getInstance();
+    frames->addSpriteFramesWithFile("img_icon.plist", "img_icon.png");
+    frames->addSpriteFramesWithFile("data_game.plist", "data_game.png");
+    addItemSlots();
+    addPauseButton();
+    return true;
+}
+
+void GameScene::loadSharedSheets() {
+    auto* frames = SpriteFrameCache::getInstance();
+    frames->addSpriteFramesWithFile("img_box.plist", "img_box.png");
+    cacheAnimation({"load_1.png", "load_2.png", "load_3.png", "load_2.png"}, 0.2f, -1, "load_anim");
+    frames->addSpriteFramesWithFile("img_effect.plist", "img_effect.png");
+    std::vector<std::string> stars;
+    for (int i = 0; i < 10; ++i)
+        stars.push_back("effectStar" + std::to_string(i) + ".png");
+    cacheAnimation(stars, 0.05f, 1, "effect_anim");
+}
+
+void GameScene::readStrings() {
+    std::optional<GameStrings> strings = GameStrings::load(gamePath + "strings.json");
+    if (!strings) return;
+    opText = strings->opText;
+    edText = strings->edText;
+    auto apply = [this](const std::optional<GameStrings::Face>& face, Vec2& pos, int& width,
+                        int& rotation, int& index) {
+        if (!face) {
+            index = -1;
+            return;
+        }
+        pos = {face->x, visibleSize.height - face->yFromTop};
+        width = face->width;
+        rotation = face->rotation;
+        index = face->index;
+    };
+    apply(strings->opVal, opPos, opFaceWidth, opFaceRotation, opFaceIndex);
+    apply(strings->opSubVal, opSubPos, opSubFaceWidth, opSubFaceRotation, opSubFaceIndex);
+    apply(strings->edVal, edFacePos, edFaceWidth, edFaceRotation, edFaceIndex);
+}
+
+void GameScene::addItemSlots() {
+    auto layer = Layer::create();
+    addChild(layer, 12);
+    cardLayer = layer.get();
+    for (int i = 0; i < itemSlotCount; ++i) {
+        auto slot = Sprite::createWithSpriteFrameName("item_slot.png");
+        slot->setPosition(40.0f + 75.0f * static_cast<float>(i), visibleSize.height - 40);
+        cardLayer->addChild(slot, 0, i);
+    }
+}
+
+void GameScene::addPauseButton() {
+    auto button =
+        MyMenuItem::create("option.png", [this](Object* sender) { menuStopCallback(sender); });
+    button->setPosition(visibleSize.width - 40, visibleSize.height - 40);
+    auto menu = Menu::create(button);
+    menu->setPosition(0, 0);
+    addChild(menu, 10);
+    optionMenu = menu.get();
+}
+
+void GameScene::initOpeningScene(Node* node) {
+    backKeyEnabled = false;
+    runAction(after(2.0f, [this] { backKeyEnabled = true; }));
+    if (endingLayer) {
+        endingLayer->removeFromParent();
+        endingLayer = nullptr;
+    }
+    runAction(after(2.0f, [this] { startNarration(); }));
+    if (node && node->getParent()) node->getParent()->removeFromParentAndCleanup(true);
+
+    optionMenu->setEnabled(false);
+    isEnding = false;
+    isPaused = false;
+    inCutScene = true;
+    collectedCount = 0;
+
+    // Series 3 has no opening scene: play starts at once.
+    inCutScene = false;
+    optionMenu->setEnabled(true);
+    player().playBackgroundMusic("sound/play0.mp3", true);
+    directPlay();
+}
+
+void GameScene::startNarration() {
+    if (inCutScene) playNarration(gamePath + "narr_op.mp3");
+}
+
+void GameScene::endingNarration() {
+    playNarration(gamePath + "narr_ed.mp3");
+}
+
+void GameScene::initEndingScene() {
+    stopEffect();
+    playEffect("sound/game_base_4.mp3", false);
+    player().playBackgroundMusic("sound/end.mp3", true);
+    runAction(after(1.5f, [this] { endingNarration(); }));
+    inCutScene = true;
+    isEnding = true;
+    optionMenu->setEnabled(false);
+
+    auto layer = LayerColor::create(Color4B{0, 0, 0, 255});
+    addChild(layer, 99);
+    endingLayer = layer.get();
+    auto picture = Sprite::create(gamePath + "ed.jpg");
+    picture->setPosition(visibleSize.width / 2, visibleSize.height / 2);
+    picture->setOpacity(0);
+    picture->runAction(FadeIn::create(1.0f));
+    endingLayer->addChild(picture, 0);
+
+    if (util().gameSeries == 3 && util().gameIndex == 1) addEndingPicture(picture);
+    if (edFaceIndex >= 0) addEndingFace(picture);
+    addEndingTextAndButtons();
+}
+
+// The sketch book's ending: the finished drawing in a frame with turning light and confetti.
+void GameScene::addEndingPicture(Node* picture) {
+    float h = visibleSize.height;
+    Vec2 centre{visibleSize.width / 2, visibleSize.height / 2};
+    auto light = Sprite::create(gamePath + "ed_a.png");
+    light->setPosition(512, h - 266);
+    light->runAction(RepeatForever::create(RotateBy::create(4.0f, 360)));
+    picture->addChild(light);
+    if (savedPicture) {
+        savedPicture->setScale(0.68359375f);
+        savedPicture->setPosition(512, h - 266);
+        if (savedPicture->getParent()) savedPicture->removeFromParentAndCleanup(false);
+        picture->addChild(savedPicture, 1);
+    }
+    auto frame = Sprite::create(gamePath + "ed_b.png");
+    frame->setPosition(512, h - 294);
+    picture->addChild(frame, 2);
+    auto addSkeleton = [&](const std::string& name, int z) {
+        auto skeleton = SkeletonAnimation::createWithJsonFile(gamePath + name + ".json",
+                                                              gamePath + name + ".atlas");
+        skeleton->setPosition(centre);
+        skeleton->setAnimation(0, "1", true);
+        picture->addChild(skeleton, z);
+    };
+    addSkeleton("ed_c-f", 3);
+    addSkeleton("ed_falling", 4);
+    auto curtain = LayerColor::create(Color4B{0, 0, 0, 255}, visibleSize.width, visibleSize.height);
+    curtain->runAction(Sequence::create(FadeOut::create(1.0f), RemoveSelf::create()));
+    picture->addChild(curtain, 10);
+    playEffect(gamePath + "snd_good.mp3", false);
+}
+
+void GameScene::addEndingFace(Node* picture) {
+    std::string path = Util::getFacePath(edFaceIndex);
+    auto face = Sprite::create(path);
+    face->setRotation(static_cast<float>(edFaceRotation));
+    float width = face->getContentSize().width;
+    float height = face->getContentSize().height;
+    float target = static_cast<float>(std::abs(edFaceWidth));
+    if (width > 0 && height > 0) {
+        if (edFaceWidth >= 0)
+            face->setScale(target / width);
+        else
+            face->setScale(-target / width, target / height);
+    }
+    Vec2 pos = edFacePos;
+    if (edFaceIndex < 5) {
+        // The face pictures carry the chin's offset from the picture's centre in their last byte.
+        std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(path);
+        if (!bytes.empty()) {
+            float d = static_cast<float>(static_cast<int8_t>(bytes.back()));
+            float s = face->getScale();
+            float angle = static_cast<float>((270.0 - edFaceRotation) * std::numbers::pi / 180.0);
+            pos = pos + Vec2{s * d * std::cos(angle), s * d * std::sin(angle)};
+        }
+    }
+    face->setPosition(pos);
+    face->setOpacity(0);
+    face->runAction(FadeIn::create(1.0f));
+    picture->addChild(face);
+}
+
+void GameScene::addEndingTextAndButtons() {
+    auto text = Label::createWithTTF(edText, "myfont.ttf", 36, {}, TextHAlign::Center);
+    text->setAnchorPoint({0.5f, 0});
+    text->setPosition(visibleSize.width / 2, itemSlotCount == 0 ? 20.0f : 120.0f);
+    text->enableOutline(Color4B{0, 0, 0, 255}, 2);
+    text->enableShadow(Color4B{0, 0, 0, 255}, {0, -3});
+    text->setLineHeight(45);
+    endingLayer->addChild(text, 1, 2);
+
+    auto restart = MenuItem::create({visibleSize.width, visibleSize.height - 100},
+                                    [this](Object* sender) { menuReStartCallback(sender); });
+    restart->setPosition(visibleSize.width / 2, visibleSize.height / 2 + 50);
+    restart->setEnabled(false);
+    restart->runAction(Sequence::create(DelayTime::create(3.0f), CallFuncN::create([this](Node* n) {
+                                            menuRestartEnableCallback(n);
+                                        })));
+    auto home =
+        MyMenuItem::create("home.png", [this](Object* sender) { menuConfirmExitCallback(sender); });
+    home->setPosition(60, visibleSize.height - 48);
+    auto menu = Menu::create(restart, home);
+    menu->setPosition(0, 0);
+    endingLayer->addChild(menu, 2);
+
+    auto itemMenu = Menu::create();
+    itemMenu->setPosition(0, 0);
+    endingLayer->addChild(itemMenu, 3, 0);
+    endingLayer->addChild(Layer::create(), 0, 1);
+}
+
+void GameScene::menuRestartEnableCallback(Node* node) {
+    if (auto* item = dynamic_cast<MenuItem*>(node)) item->setEnabled(true);
+}
+
+void GameScene::menuReStartCallback(Object* /*sender*/) {
+    engine::log("GameScene - menuReStartCallback");
+    if (isExiting) return;
+    stopEffect();
+    playEffect("sound/game_base_5.mp3", false);
+    if (endingLayer) {
+        if (auto* itemMenu = dynamic_cast<Menu*>(endingLayer->getChildByTag(0)))
+            itemMenu->setEnabled(false);
+        for (int tag : {0, 1, 2}) {
+            if (Node* child = endingLayer->getChildByTag(tag)) child->setVisible(false);
+        }
+    }
+    exitGame();  // the sketch book is the only game with an ending
+}
+
+void GameScene::menuConfirmExitCallback(Object* /*sender*/) {
+    if (isExiting) return;
+    isExiting = true;
+    playUiSound("sound/ui_base_2.mp3");
+    auto box = ToastBox::create(stringTable["ask_exit"].c_str(), stringTable["no"].c_str(),
+                                stringTable["yes"].c_str(), true);
+    box->delegate = this;
+    addChild(box, 100);
+}
+
+void GameScene::exitGame() {
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    scheduler->resumeTargets(pausedTargets_);
+    pausedTargets_.clear();
+    stopActionsDown(this, 3);
+
+    HttpClient::destroyInstance();
+    stopEffect();
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
+    TextureCache::getInstance()->removeAllTextures();
+
+    Director::getInstance()->replaceScene(TransitionFade::create(3.0f, MainScene::createScene()));
+    AudioEngine::stopAll();
+}
+
+void GameScene::tempExitGame() {
+    exitGame();
+}
+
+void GameScene::onKeyReleased(KeyCode key, Event* /*event*/) {
+    if (key != KeyCode::Back || !backKeyEnabled) return;
+    if (ToastBox* open = util().activeToastBox) {
+        Ref<ToastBox> box(open);
+        clickedButtonAtIndex(box.get(), 0);
+        box->removeFromParentAndCleanup(true);
+        util().activeToastBox = nullptr;
+    } else if (!isEnding) {
+        if (isPaused)
+            menuResumeCallback(pauseResumeItem);
+        else
+            menuStopCallback(nullptr);
+    } else if (!isExiting) {
+        menuConfirmExitCallback(nullptr);
+    }
+}
+
+// --- pause panel ---
+
+void GameScene::menuStopCallback(Object* /*sender*/) {
+    if (isPaused) return;
+    playUiSound("sound/ui_base_1.mp3");
+    isPaused = true;
+    optionMenu->setEnabled(false);
+    addPausePanel();
+
+    player().pauseAllEffects();
+    player().pauseBackgroundMusic();
+    AudioEngine::pauseAll();
+    pausedTargets_ = Director::getInstance()->getScheduler()->pauseAllTargets();
+    Util::pauseMusic();
+    AudioEngine::pauseAll();
+}
+
+void GameScene::addPausePanel() {
+    auto dim = LayerColor::create(Color4B{0, 0, 0, 150});
+    addChild(dim, 101);
+    auto panel = Sprite::createWithSpriteFrameName("edit_box.png");
+    panel->setPosition(visibleSize.width / 2, visibleSize.height / 2);
+    dim->addChild(panel);
+    float h = panel->getContentSize().height;
+
+    auto home = MyMenuItem::create("home.png", [this](Object* item) { menuExitCallback(item); });
+    home->setPosition(59.5f, h / 2);
+    auto sound = MyMenuItem::create(util().isBackSound ? "edit_1.png" : "edit_1_1.png",
+                                    [this](Object* item) { menuSoundCallback(item); });
+    sound->setPosition(150.5f, h / 2 - 11.5f);
+    sound->setScale(1.3f);
+    auto close =
+        MyMenuItem::create("cancel.png", [this](Object* item) { menuResumeCallback(item); });
+    close->setPosition(243.5f, h / 2);
+    pauseResumeItem = close.get();
+    auto menu = Menu::create(home, sound, close);
+    menu->setPosition(0, 0);
+    panel->addChild(menu);
+}
+
+void GameScene::menuResumeCallback(Object* item) {
+    playUiSound("sound/ui_base_2.mp3");
+    isPaused = false;
+    player().resumeAllEffects();
+    player().resumeBackgroundMusic();
+    AudioEngine::resumeAll();
+    optionMenu->setEnabled(true);
+
+    // The close button sits in a menu on the panel on the dim layer.
+    auto* node = dynamic_cast<Node*>(item);
+    Node* dim = node && node->getParent() && node->getParent()->getParent()
+                    ? node->getParent()->getParent()->getParent()
+                    : nullptr;
+    if (node == pauseResumeItem) pauseResumeItem = nullptr;
+    if (dim) dim->removeFromParentAndCleanup(true);
+
+    Director::getInstance()->getScheduler()->resumeTargets(pausedTargets_);
+    pausedTargets_.clear();
+    Util::resumeMusic();
+    AudioEngine::resumeAll();
+}
+
+void GameScene::menuSoundCallback(Object* item) {
+    playUiSound("sound/ui_base_1.mp3");
+    bool on = !util().isBackSound;
+    util().setIsBackground(on);
+    const char* frame = on ? "edit_1.png" : "edit_1_1.png";
+    if (auto* button = dynamic_cast<MenuItemSprite*>(item)) {
+        for (Node* image : {button->getNormalImage(), button->getSelectedImage()}) {
+            if (auto* sprite = dynamic_cast<Sprite*>(image)) sprite->setSpriteFrame(frame);
+        }
+    }
+}
+
+void GameScene::menuExitCallback(Object* item) {
+    if (auto* button = dynamic_cast<MenuItem*>(item)) button->setEnabled(false);
+    exitGame();
+}
+
+void GameScene::clickedButtonAtIndex(ToastBox* box, int index) {
+    if (index == 1) {
+        if (isPaused) return;
+        isPaused = true;
+        exitGame();
+    } else if (box && box->getTag() == 1) {
+        isPaused = true;
+        exitGame();
+    } else {
+        isExiting = false;
+    }
+}
+
+// --- shared helpers ---
+
+bool GameScene::touchStart() {
+    if (touchLocked) return false;
+    touchLocked = true;
+    runAction(after(0.1f, [this] { setTouchStart(); }));
+    return true;
+}
+
+void GameScene::setTouchStart() {
+    touchLocked = false;
+}
+
+void GameScene::showEffect(const Vec2& point) {
+    auto star = Sprite::create();
+    star->setPosition(point);
+    star->setScale(1.2f);
+    addChild(star, 98);
+    Animation* animation = AnimationCache::getInstance()->getAnimation("effect_anim");
+    if (!animation) {
+        removeSprite(star.get());
+        return;
+    }
+    star->runAction(Sequence::create(Animate::create(animation),
+                                     CallFuncN::create([this](Node* n) { removeSprite(n); })));
+}
+
+void GameScene::removeSprite(Node* node) {
+    if (node) node->removeFromParentAndCleanup(true);
+}
+
+void GameScene::playEffect(const std::string& path, bool loop) {
+    if (util().isBackSound) AudioEngine::play2d(path, loop, 1.0f);
+}
+
+void GameScene::playNarration(const std::string& path) {
+    if (util().isBackSound) narrationId = AudioEngine::play2d(path, false, 1.0f);
+}
+
+void GameScene::stopEffect() {
+    player().stopBackgroundMusic();
+    player().stopAllEffects();
+    MusicEffectsPlayer::end();
+    AudioEngine::stopAll();
+    util().setIsBackground(util().isBackSound);
+}
+
+// --- reward items ---
+
+void GameScene::showGetItemPopup(SpriteFrame* item, int number) {
+    if (number < 0) return;
+    if (util().isBackSound) {
+        player().setBackgroundMusicVolume(0.35f);
+        char voice[32];
+        std::snprintf(voice, sizeof voice, "card_%d.mp3", number);
+        AudioEngine::play2d(gamePath + voice, false, 1.0f);
+        AudioEngine::play2d("sound/game_base_3.mp3", false, 1.0f);
+    }
+    auto layer = Layer::create();
+    addChild(layer, 100);
+    Vec2 centre{visibleSize.width / 2, visibleSize.height / 2};
+    auto light = Sprite::createWithSpriteFrameName("light.png");
+    light->setPosition(centre);
+    light->runAction(RepeatForever::create(RotateBy::create(4.0f, 360)));
+    layer->addChild(light);
+
+    auto popup = Sprite::createWithSpriteFrame(item);
+    popup->setPosition(centre);
+    popup->setScale(0);
+    popup->runAction(Sequence::create(
+        EaseElasticOut::create(ScaleTo::create(1.0f, itemScales(itemKind).popup), 0.3f),
+        CallFuncN::create([this, number](Node* n) { setItemAnimation(n, number); })));
+    layer->addChild(popup);
+}
+
+void GameScene::setItemAnimation(Node* popupItem, int number) {
+    Ref<Node> keep(popupItem);  // its parent goes below
+    Node* slot = cardLayer ? cardLayer->getChildByTag(collectedCount) : nullptr;
+    // An item beyond the slots (or the record's ten places) has nowhere to go.
+    if (slot && collectedCount < kMaxItems) {
+        auto* popupSprite = dynamic_cast<Sprite*>(popupItem);
+        auto sprite =
+            Sprite::createWithSpriteFrame(popupSprite ? popupSprite->getSpriteFrame() : nullptr);
+        sprite->setPosition(popupItem->getPosition());
+        sprite->setScale(popupItem->getScaleX(), popupItem->getScaleY());
+        sprite->setTag(10 + collectedCount);
+        collectedItems[collectedCount] = number;
+        cardLayer->addChild(sprite, 1);
+        sprite->runAction(Spawn::create(
+            EaseExponentialIn::create(ScaleTo::create(1.0f, itemScales(itemKind).slot)),
+            Sequence::create(EaseExponentialIn::create(MoveTo::create(1.0f, slot->getPosition())),
+                             CallFunc::create([this] { resumeBackgroundMusic(); }))));
+        ++collectedCount;
+    } else {
+        resumeBackgroundMusic();
+    }
+    if (Node* layer = popupItem->getParent()) layer->removeFromParentAndCleanup(true);
+}
+
+void GameScene::resumeBackgroundMusic() {
+    if (util().isBackSound) player().setBackgroundMusicVolume(0.7f);
+}

@@ -1,0 +1,104 @@
+#pragma once
+// The layer every mini-game derives from. It loads the shared sprite sheets, animations and
+// texts, reads the game's strings file, shows the pause button and answers the back key,
+// starts play, builds the ending scene for the game that has one, hands out reward items and
+// returns to the main menu. Games set itemKind and itemSlotCount, call GameScene::init()
+// first in their init and initOpeningScene(nullptr) last, and override directPlay/gameBegin.
+
+#include <set>
+#include <string>
+
+#include "Classes/StringTable.h"
+#include "Classes/popups/ToastBoxDelegate.h"
+#include "engine/base/Geometry.h"
+#include "engine/runtime/Event.h"
+#include "engine/runtime/KeyCode.h"
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class Menu;
+class MenuItem;
+class RenderTexture;
+class SpriteFrame;
+}  // namespace engine
+
+class GameScene : public engine::Layer, public ToastBoxDelegate {
+  public:
+    // --- lifecycle ---
+    bool init() override;                       // shared set-up; false when the layer fails
+    void initOpeningScene(engine::Node* node);  // starts play; games pass null
+    virtual void directPlay() {}                // games set isPlaying and call gameBegin()
+    virtual void gameBegin() {}
+    void initEndingScene();  // the sketch book's ending
+    void endingNarration();
+    void startNarration();
+    void menuReStartCallback(engine::Object* sender);
+    void menuRestartEnableCallback(engine::Node* node);
+    void menuConfirmExitCallback(engine::Object* sender);  // asks whether to leave
+    void exitGame();                                       // back to the main menu
+    void tempExitGame();
+    virtual void onKeyReleased(engine::KeyCode key, engine::Event* event);  // the back key
+
+    // --- pause panel and exit question ---
+    virtual void menuStopCallback(engine::Object* sender);  // opens the pause panel
+    virtual void menuResumeCallback(engine::Object* item);  // closes it
+    void menuSoundCallback(engine::Object* item);           // toggles the sound switch
+    void menuExitCallback(engine::Object* item);            // leaves without closing
+    void clickedButtonAtIndex(ToastBox* box, int index) override;
+
+    // --- shared helpers ---
+    bool touchStart();  // touch debounce: false within 0.1 s of the last accepted touch
+    void setTouchStart();
+    void showEffect(const engine::Vec2& point);  // star burst, removes itself after 0.5 s
+    void removeSprite(engine::Node* node);
+    void playEffect(const std::string& path, bool loop);  // only while the sound is on
+    void playNarration(const std::string& path);          // keeps the id in narrationId
+    void stopEffect();  // stops every sound, then re-applies the sound switch
+
+    // --- reward items ---
+    void showGetItemPopup(engine::SpriteFrame* item, int number);
+    void setItemAnimation(engine::Node* popupItem, int number);
+    void resumeBackgroundMusic();
+
+    // --- members the games use ---
+    StringTable::Map stringTable;  // texts of the shared string table
+    std::string gamePath;          // "game%d_%d%s/": the folder of every per-game file
+    engine::Size visibleSize;
+    std::string opText, edText;
+    engine::Vec2 opPos, opSubPos, edFacePos;
+    int opFaceWidth = 0, opSubFaceWidth = 0, edFaceWidth = 0;  // negative: mirrored
+    int opFaceRotation = 0, opSubFaceRotation = 0, edFaceRotation = 0;
+    int opFaceIndex = 0, opSubFaceIndex = 0, edFaceIndex = 0;  // -1: no face
+    int narrationId = 0;
+    engine::Menu* optionMenu = nullptr;           // child: holds the pause button
+    engine::Layer* cardLayer = nullptr;           // child: item slots and collected items
+    engine::MenuItem* pauseResumeItem = nullptr;  // the panel's close button while open
+    bool touchLocked = false;
+    bool isPlaying = false;
+    bool isPaused = false;
+    bool inCutScene = false;
+    bool isEnding = false;
+    bool isExiting = false;
+    int collectedCount = 0;
+    int collectedItems[10] = {};
+    int itemKind = 0;                     // row of the item scale table, set before init
+    int itemSlotCount = 0;                // number of item slots, set before init
+    engine::Node* endingLayer = nullptr;  // child while the ending is shown
+    bool backKeyEnabled = false;          // true 2 s after play starts
+    engine::Ref<engine::RenderTexture> savedPicture;  // the sketch book's finished drawing
+
+    GameScene();
+    ~GameScene() override;
+
+  private:
+    void loadSharedSheets();
+    void readStrings();
+    void addItemSlots();
+    void addPauseButton();
+    void addEndingPicture(engine::Node* picture);
+    void addEndingFace(engine::Node* picture);
+    void addEndingTextAndButtons();
+    void addPausePanel();
+
+    std::set<void*> pausedTargets_;  // what the pause panel stopped, resumed when it goes
+};

@@ -1,0 +1,91 @@
+#include "Classes/LogoScene.h"
+
+#include "Classes/MainScene.h"
+#include "Classes/Util.h"
+#include "engine/actions/Actions.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/MusicEffectsPlayer.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/Sprite.h"
+#include "engine/storage/SettingsStore.h"
+
+#if __has_include("Classes/popups/PrivacyPopupScene.h")
+#include "Classes/popups/PrivacyPopupScene.h"
+#define GAMEPACK_HAS_CONSENT 1
+#endif
+
+using namespace engine;
+
+Ref<Scene> LogoScene::createScene() {
+    auto scene = Scene::create();
+    auto layer = make<LogoScene>();
+    layer->init();
+    scene->addChild(layer);
+    return scene;
+}
+
+bool LogoScene::init() {
+    if (!Layer::init()) return false;
+    initGameType();
+    makeBg();
+    return true;
+}
+
+void LogoScene::initGameType() {
+    auto* store = SettingsStore::getInstance();
+    store->setIntegerForKey("is_korean", 0);
+    store->flush();
+
+    Util* util = Util::getInstance();
+    float h = Director::getInstance()->getWinSize().height;
+    GAME_INFO& info = util->gameInfo;
+    info = GAME_INFO{};
+    info.appType = 3;
+    info.gameCount = 8;
+    info.menuBackground = "lumbra_back.jpg";
+    info.menuOverlay = "";
+    info.mainSkeletonPos = {140, h - 177};
+    const Vec2 sidePositions[] = {{185, h - 124}, {685, h - 105}, {1188, h - 107}, {1735, h - 99}};
+    for (int i = 0; i < 4; ++i) {
+        info.sideSkeletonPos.push_back(sidePositions[i]);
+        info.sideSkeletons.push_back(std::string("lumbra_") + static_cast<char>('a' + i));
+    }
+    info.mainSkeleton = "lumbra_e";
+    info.menuTitleImage = "lumbra_f.png";
+    info.gameButtonPrefix = "lumbra_g_";
+    info.spineSoundPrefix = "sound/spine_";
+    info.mainDataName = "data_main";
+    util->gameSeries = 3;
+
+    // The players start at full volume; a switch stored as off must be silent from the start.
+    bool on = util->isBackSound;
+    MusicEffectsPlayer::getInstance()->setBackgroundMusicVolume(on ? 0.7f : 0.0f);
+    MusicEffectsPlayer::getInstance()->setEffectsVolume(on ? 0.8f : 0.0f);
+}
+
+void LogoScene::makeBg() {
+    auto splash = Sprite::create("main.jpg");
+    splash->setAnchorPoint({0, 0});
+    splash->setOpacity(0);
+    addChild(splash);
+    splash->runAction(FadeIn::create(1.0f));
+
+    runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this] { playTitle(); }),
+                               DelayTime::create(1.5f),
+                               CallFunc::create([this] { goNextScene(); })));
+}
+
+void LogoScene::playTitle() {
+    if (Util::getInstance()->isBackSound) AudioEngine::play2d("title.mp3", false, 1.0f);
+}
+
+void LogoScene::goNextScene() {
+    bool consented = SettingsStore::getInstance()->getBoolForKey("isCheckPrivacy", false);
+#ifdef GAMEPACK_HAS_CONSENT
+    Ref<Scene> next = consented ? MainScene::createScene() : PrivacyPopupScene::createScene();
+#else
+    (void)consented;  // until the consent scene exists, the first start opens the menu too
+    Ref<Scene> next = MainScene::createScene();
+#endif
+    Director::getInstance()->replaceScene(next);
+}

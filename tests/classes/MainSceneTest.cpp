@@ -1,0 +1,68 @@
+// The stand-in main menu: the eight buttons and opening a game on the frame.
+
+#include "Classes/LogoScene.h"
+#include "Classes/MainScene.h"
+#include "Classes/MyMenuItem.h"
+#include "Classes/games/TestGame.h"
+#include "Classes/popups/ToastBox.h"
+#include "ClassesFixture.h"
+#include "engine/runtime/TransitionFade.h"
+#include "engine/storage/SettingsStore.h"
+
+using namespace engine;
+
+class MainSceneTest : public ClassesFixture {
+  protected:
+    void startMenu() {
+        h.settings().setBoolForKey("isCheckPrivacy", true);  // not the first start
+        h.run(LogoScene::createScene());
+        h.step(2.6f);
+        ASSERT_EQ(runningLayer(), "MainScene");
+    }
+};
+
+TEST_F(MainSceneTest, EightButtonsInTwoRows) {
+    startMenu();
+    auto buttons = h.findAll<MyMenuItem>();
+    ASSERT_EQ(buttons.size(), 8u);
+    const Vec2 expected[] = {{122, 228}, {316, 228}, {511, 228}, {707, 228},
+                             {902, 228}, {122, 102}, {316, 102}, {511, 102}};
+    for (MyMenuItem* b : buttons) {
+        EXPECT_EQ(b->getPosition(), expected[b->getTag()]) << b->getTag();
+        EXPECT_GT(b->getContentSize().width, 0) << b->getTag();
+    }
+}
+
+TEST_F(MainSceneTest, AButtonOpensItsGameWithAThreeSecondFade) {
+    startMenu();
+    MyMenuItem* button = nullptr;
+    for (MyMenuItem* b : h.findAll<MyMenuItem>())
+        if (b->getTag() == 3) button = b;
+    ASSERT_NE(button, nullptr);
+    h.tap(button->getPosition());
+    EXPECT_EQ(Util::getInstance()->gameIndex, 3);
+    h.frames(1);
+    EXPECT_NE(dynamic_cast<TransitionFade*>(h.director().getRunningScene()), nullptr);
+    h.step(3.1f);
+    EXPECT_EQ(runningLayer(), "TestGame");
+    EXPECT_TRUE(h.logContains("gamePath === game3_3_en/"));
+}
+
+TEST_F(MainSceneTest, TheTestGameEndsOnItsFifthTouchAndItsHomeButtonAsks) {
+    startMenu();
+    h.tap({122, 228});
+    h.step(3.2f);
+    ASSERT_EQ(runningLayer(), "TestGame");
+    auto* game = h.first<TestGame>();
+    for (int i = 0; i < TestGame::kTouchesToFinish; ++i) {
+        EXPECT_FALSE(game->isEnding);
+        h.tap({400, 300});
+        h.step(0.2f);
+    }
+    EXPECT_EQ(game->touchesHandled(), TestGame::kTouchesToFinish);
+    EXPECT_TRUE(game->isEnding);
+    h.tap({400, 300});  // touches in the ending do not reach the game
+    EXPECT_EQ(game->touchesHandled(), TestGame::kTouchesToFinish);
+    h.tap({60, 614 - 48});
+    EXPECT_NE(h.first<ToastBox>(), nullptr);
+}
