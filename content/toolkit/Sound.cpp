@@ -1,0 +1,63 @@
+#include "content/toolkit/Sound.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace content {
+
+namespace {
+
+size_t toSamples(double seconds) {
+    return static_cast<size_t>(std::max(0.0, std::round(seconds * Sound::kRate)));
+}
+
+}  // namespace
+
+Sound::Sound(double seconds) : samples_(toSamples(seconds), 0.0f) {}
+
+void Sound::mix(const Sound& other, double atSeconds, double gain) {
+    const size_t start = toSamples(atSeconds);
+    if (samples_.size() < start + other.samples_.size()) {
+        samples_.resize(start + other.samples_.size(), 0.0f);
+    }
+    for (size_t i = 0; i < other.samples_.size(); ++i) {
+        samples_[start + i] += static_cast<float>(other.samples_[i] * gain);
+    }
+}
+
+void Sound::append(const Sound& other, double gapSeconds) {
+    mix(other, seconds() + gapSeconds);
+}
+
+void Sound::gain(double factor) {
+    for (auto& s : samples_)
+        s = static_cast<float>(s * factor);
+}
+
+void Sound::normalize(double peakLevel) {
+    const double loudest = peak();
+    if (loudest > 0) gain(peakLevel / loudest);
+}
+
+void Sound::fade(double inSeconds, double outSeconds) {
+    const size_t in = std::min(toSamples(inSeconds), samples_.size());
+    const size_t out = std::min(toSamples(outSeconds), samples_.size());
+    for (size_t i = 0; i < in; ++i)
+        samples_[i] *= static_cast<float>(i) / in;
+    for (size_t i = 0; i < out; ++i) {
+        samples_[samples_.size() - 1 - i] *= static_cast<float>(i) / out;
+    }
+}
+
+void Sound::trimTo(double seconds) {
+    samples_.resize(toSamples(seconds), 0.0f);
+}
+
+double Sound::peak() const {
+    double loudest = 0;
+    for (float s : samples_)
+        loudest = std::max(loudest, std::fabs(static_cast<double>(s)));
+    return loudest;
+}
+
+}  // namespace content

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <utility>
+#include <vector>
+
+namespace content {
+
+// Mono PCM at 44.1 kHz with float samples in -1..1, the working form of every generated sound.
+class Sound {
+  public:
+    static constexpr int kRate = 44100;
+
+    Sound() = default;
+    explicit Sound(double seconds);  // silence
+    explicit Sound(std::vector<float> samples) : samples_(std::move(samples)) {}
+
+    double seconds() const { return static_cast<double>(samples_.size()) / kRate; }
+    std::vector<float>& samples() { return samples_; }
+    const std::vector<float>& samples() const { return samples_; }
+
+    void mix(const Sound& other, double atSeconds, double gain = 1.0);  // grows as needed
+    void append(const Sound& other, double gapSeconds = 0);
+    void gain(double factor);
+    void normalize(double peak = 0.89);  // scale so the loudest sample is `peak`
+    void fade(double inSeconds, double outSeconds);
+    void trimTo(double seconds);  // cut or pad with silence
+    double peak() const;
+
+  private:
+    std::vector<float> samples_;
+};
+
+}  // namespace content
