@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "content/popups/PopupContent.h"
+#include "content/promo/PromoContent.h"
 #include "content/shared/SharedContent.h"
 #include "content/toolkit/Output.h"
 
@@ -37,6 +38,7 @@ std::vector<Area> areas() {
     std::vector<Area> list = {
         {"shared", [](Output& out) { generateShared(out); }},
         {"popups", [](Output& out) { generatePopups(out); }},
+        {"promo", [](Output& out) { generatePromo(out); }},
     };
 #ifdef GAMEPACK_HAS_MENU
     list.push_back({"menu", [](Output& out) { generateMenu(out); }});

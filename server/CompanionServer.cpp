@@ -54,8 +54,7 @@ bool bindPort(httplib::Server& server, const std::string& address, int wanted, i
 
 CompanionServer::CompanionServer(ServerOptions options) : options_(std::move(options)) {
     if (options_.configFile.empty()) options_.configFile = defaultConfigPath();
-    if (options_.imagesDir.empty())
-        options_.imagesDir = (fs::path(options_.configFile).parent_path() / "images").string();
+    if (options_.imagesDir.empty()) options_.imagesDir = GAMEPACK_SERVER_IMAGES;
     config_ = InitConfig::load(options_.configFile);
     reports_ = std::make_unique<ReportStore>(options_.dataDir);
     initServer_ = std::make_unique<httplib::Server>();
