@@ -16,7 +16,7 @@ struct ServerOptions {
     int reportPort = 8080;
     std::string configFile;  // empty: the example configuration next to the binary's sources
     std::string dataDir = "server-data";
-    std::string imagesDir;  // empty: "images" beside the configuration file
+    std::string imagesDir;  // empty: the promotion pictures of the generated content
     InitMode mode = InitMode::Normal;
     int delayMs = 0;
     int errorStatus = 500;

@@ -50,6 +50,7 @@ class ServerFixture : public ::testing::Test {
         o.reportPort = 0;
         o.configFile = (dir_ / "config.json").string();
         o.dataDir = (dir_ / "data").string();
+        o.imagesDir = (dir_ / "images").string();
         o.mode = mode;
         o.delayMs = delayMs;
         server_ = std::make_unique<CompanionServer>(o);
