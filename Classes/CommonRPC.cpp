@@ -1,0 +1,308 @@
+#include "Classes/CommonRPC.h"
+
+#include <rapidjson/document.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+
+#include "Classes/AppConfig.h"
+#include "Classes/Parameter.h"
+#include "Classes/Util.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/net/HttpClient.h"
+#include "engine/storage/SettingsStore.h"
+
+using engine::HttpClient;
+using engine::HttpRequest;
+using engine::HttpResponse;
+using engine::Ref;
+using Json = rapidjson::Value;
+
+CommonRPC* CommonRPC::_instance = nullptr;
+
+namespace {
+
+std::unique_ptr<CommonRPC>& owner() {
+    static std::unique_ptr<CommonRPC> client;
+    return client;
+}
+
+// The member under `key`, or null when it is absent or JSON null.
+const Json* member(const Json& object, const char* key) {
+    if (!object.IsObject()) return nullptr;
+    auto it = object.FindMember(key);
+    if (it == object.MemberEnd() || it->value.IsNull()) return nullptr;
+    return &it->value;
+}
+
+// Readers of one value; a missing value or one of another JSON type gives the fallback.
+int readInt(const Json& object, const char* key, int fallback = 0) {
+    const Json* value = member(object, key);
+    return value && value->IsInt() ? value->GetInt() : fallback;
+}
+
+std::string readString(const Json& object, const char* key, const std::string& fallback = "") {
+    const Json* value = member(object, key);
+    if (!value || !value->IsString()) return fallback;
+    return {value->GetString(), value->GetStringLength()};  // keeps embedded NULs
+}
+
+// A number (integer or not) narrowed to a 32-bit float. A value beyond the float range has
+// no float to become and counts as missing.
+float readFloat(const Json& object, const char* key) {
+    const Json* value = member(object, key);
+    if (!value || !value->IsNumber()) return 0;
+    double number = value->GetDouble();
+    if (!std::isfinite(number) || std::fabs(number) > FLT_MAX) return 0;
+    return static_cast<float>(number);
+}
+
+// "apple_id" falls back to the package only when the key is absent, as the server omits it.
+std::string readAppleId(const Json& object, const std::string& package) {
+    return object.IsObject() && !object.HasMember("apple_id") ? package
+                                                              : readString(object, "apple_id");
+}
+
+// The object under `key`; null when absent, null or not an object (left unchanged then).
+const Json* section(const Json& root, const char* key) {
+    const Json* value = member(root, key);
+    return value && value->IsObject() ? value : nullptr;
+}
+
+void readStatus(const Json& status, Util& util) {
+    util.useBanner = readInt(status, "use_banner");
+    util.useInterstitial = readInt(status, "use_interstitial");
+    util.serverLanguage = readString(status, "language", "korean");
+    util.latestVersionCode = readInt(status, "version_code");
+    util.activeState = readInt(status, "active");
+}
+
+void readYoutube(const Json& youtube, Util& util, std::vector<std::string>& queue) {
+    util.youtubeLink = readString(youtube, "link");
+    util.youtubeImageUrl = readString(youtube, "img");
+    if (!util.youtubeImageUrl.empty()) queue.push_back(util.youtubeImageUrl);
+}
+
+void readMoreApp(const Json& more, Util& util, std::vector<std::string>& queue) {
+    util.moreViewOrder = readInt(more, "view_order");
+    util.morePackage = readString(more, "package");
+    util.moreIconUrl = readString(more, "icon");
+    util.moreAppleId = readAppleId(more, util.morePackage);
+    if (!util.moreIconUrl.empty()) queue.push_back(util.moreIconUrl);
+}
+
+PopupInfo readPopup(const Json& element) {
+    PopupInfo info;
+    info.viewOrder = readInt(element, "view_order");
+    info.package = readString(element, "package");
+    info.appleId = readAppleId(element, info.package);
+    info.imgText = readString(element, "img_text");
+    info.imgUrl = readString(element, "img_url");
+    info.img = readString(element, "img");
+    info.fixDate = readFloat(element, "fix_date");
+    return info;
+}
+
+void readPopups(const Json& list, Util& util, std::vector<std::string>& queue) {
+    util.popupInfos.clear();
+    for (const Json& element : list.GetArray()) {
+        PopupInfo info = readPopup(element);
+        // The first non-zero date of any element, kept for the rest of the process.
+        if (util.popupSettingTime == 0) util.popupSettingTime = info.fixDate;
+        if (info.img.empty() || info.imgUrl.empty()) continue;  // no picture: dropped
+        queue.push_back(info.imgUrl + info.img);
+        util.popupInfos.push_back(std::move(info));
+    }
+}
+
+void readSchedule(const Json& root, Util& util) {
+    util.popupPeriod = readInt(root, "popup_period");
+    util.reviewPeriod = readInt(root, "review_period");
+    util.serverTime = readFloat(root, "time");
+}
+
+}  // namespace
+
+CommonRPC* CommonRPC::getInstance() {
+    if (!_instance) {
+        owner() = std::make_unique<CommonRPC>(Key{});
+        _instance = owner().get();
+    }
+    return _instance;
+}
+
+void CommonRPC::destroyInstance() {
+    owner().reset();
+    _instance = nullptr;
+}
+
+void CommonRPC::startNetwork(ResultCallback callback) {
+    resultCallback = std::move(callback);
+    requestInitData();
+}
+
+void CommonRPC::setCallback(ResultCallback callback) {
+    resultCallback = std::move(callback);
+}
+
+// The callback may start a new flow and so replace resultCallback while it runs: call a copy.
+void CommonRPC::report(bool succeeded) {
+    ResultCallback callback = resultCallback;
+    if (callback) callback(succeeded);
+}
+
+void CommonRPC::requestInitData() {
+    Parameter parameter;
+    parameter.putData("package_name", Util::getPackageID());
+
+    auto request = engine::make<HttpRequest>();
+    request->setMethod(HttpRequest::Method::Post);
+    request->setUrl(AppConfig::current().initDataUrl);
+    request->setBody(parameter.makeParameters());
+    std::weak_ptr<bool> alive = alive_;
+    request->setResponseCallback([this, alive](HttpClient* client, Ref<HttpResponse> response) {
+        if (!alive.expired()) onHttpInitResultData(client, std::move(response));
+    });
+    HttpClient::getInstance()->send(request);
+}
+
+void CommonRPC::onHttpInitResultData(HttpClient* client, Ref<HttpResponse> response) {
+    (void)client;
+    if (!response || !response->succeeded()) {
+        report(false);
+        return;
+    }
+    std::string body = response->bodyText();
+    engine::log(">>>>> %s , RPC_RESULT\n%s", "onHttpInitResultData", body.c_str());
+    if (body.size() <= 2) {
+        report(false);
+        return;
+    }
+    // A reply that is not a JSON object configures nothing: the flow fails (network error
+    // notice) rather than going on with the values of no reply.
+    if (!storeReply(body)) {
+        report(false);
+        return;
+    }
+    applyAdSwitches();
+    requestImageDownload();
+}
+
+// Fills Util from a reply; false (nothing changed) when the body is not a JSON object.
+bool CommonRPC::storeReply(const std::string& body) {
+    rapidjson::Document document;
+    // Iterative: deeply nested input cannot exhaust the stack.
+    document.Parse<rapidjson::kParseIterativeFlag>(body.data(), body.size());
+    if (document.HasParseError() || !document.IsObject()) {
+        engine::log("____ %s, REPLY IS NOT A JSON OBJECT", "onHttpInitResultData");
+        return false;
+    }
+    Util& util = *Util::getInstance();
+    if (const Json* status = section(document, "status_info")) readStatus(*status, util);
+    if (const Json* youtube = section(document, "youtube_info"))
+        readYoutube(*youtube, util, imageDownloadQueue);
+    if (const Json* more = section(document, "more_info"))
+        readMoreApp(*more, util, imageDownloadQueue);
+    const Json* popups = member(document, "popup_list");
+    if (popups && popups->IsArray()) readPopups(*popups, util, imageDownloadQueue);
+    readSchedule(document, util);
+    util.savePopupInfo();
+    return true;
+}
+
+// The current switches: a reply without "status_info" keeps those of an earlier reply.
+void CommonRPC::applyAdSwitches() {
+    Util& util = *Util::getInstance();
+    if (util.useBanner != 0) util.initBanner();
+    if (util.useInterstitial != 0) util.initInterstitial();
+}
+
+bool CommonRPC::isSafePictureName(const std::string& name) {
+    return !name.empty() && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos &&
+           name.find("..") == std::string::npos;
+}
+
+void CommonRPC::requestImageDownload() {
+    auto* files = engine::FileUtils::getInstance();
+    while (!imageDownloadQueue.empty()) {
+        const std::string& url = imageDownloadQueue.front();
+        std::string name = Util::getImageName(url);
+        if (!isSafePictureName(name)) {
+            // Would land outside the writable directory: skipped like an uncreatable file.
+            engine::log("____ %s, UNSAFE IMAGE NAME SKIPPED :: %s", "requestImageDownload",
+                        url.c_str());
+        } else if (!files->isFileExist(files->getWritablePath() + name)) {
+            auto request = engine::make<HttpRequest>();
+            request->setMethod(HttpRequest::Method::Get);
+            request->setUrl(url);
+            std::weak_ptr<bool> alive = alive_;
+            request->setResponseCallback(
+                [this, alive](HttpClient* client, Ref<HttpResponse> response) {
+                    if (!alive.expired()) resultImageDownload(client, std::move(response));
+                });
+            HttpClient::getInstance()->send(request);
+            return;  // one picture in flight; its reply goes on with the queue
+        }
+        imageDownloadQueue.erase(imageDownloadQueue.begin());
+    }
+    report(true);
+}
+
+void CommonRPC::resultImageDownload(HttpClient* client, Ref<HttpResponse> response) {
+    (void)client;
+    if (!response || !response->succeeded()) {
+        report(false);  // the URL stays in front for the next flow
+        return;
+    }
+    if (imageDownloadQueue.empty()) {
+        requestImageDownload();
+        return;
+    }
+    std::string name = Util::getImageName(imageDownloadQueue.front());
+    if (isSafePictureName(name) && writePicture(name, response->body())) {
+        auto* settings = engine::SettingsStore::getInstance();
+        settings->setBoolForKey(name, true);
+        settings->flush();
+    }
+    imageDownloadQueue.erase(imageDownloadQueue.begin());
+    requestImageDownload();
+}
+
+// Written atomically (temporary file, then rename): a broken write never leaves a half
+// picture that the next flow would take as present.
+bool CommonRPC::writePicture(const std::string& name, const std::vector<char>& bytes) {
+    auto* files = engine::FileUtils::getInstance();
+    std::vector<uint8_t> data(bytes.begin(), bytes.end());
+    return files->writeDataToFile(data, files->getWritablePath() + name);
+}
+
+void CommonRPC::setUserAction(const std::string& action, const std::string& package,
+                              const std::string& country, int home, int list, int banner, int popup,
+                              const std::string& target) {
+    Parameter parameter;
+    parameter.putData("package", package);
+    parameter.putData("country", country);
+    parameter.putData("home", home);
+    parameter.putData("list", list);
+    parameter.putData("banner", banner);
+    parameter.putData("popup", popup);
+    std::string path;
+    if (action == "click") {
+        parameter.putData("click_package", target);
+        path = "/rpc/mobile/advertise/click";
+    } else if (action == "show") {
+        parameter.putData("popup_package", target);
+        path = "/rpc/mobile/advertise/show";
+    } else {
+        engine::log("____ %s, UNKNOWN ACTION :: %s", "setUserAction", action.c_str());
+        return;  // no report path for it
+    }
+
+    auto request = engine::make<HttpRequest>();
+    request->setMethod(HttpRequest::Method::Post);
+    request->setUrl(AppConfig::current().reportBaseUrl + path);
+    request->setBody(parameter.makeParameters());
+    HttpClient::getInstance()->send(request);
+}

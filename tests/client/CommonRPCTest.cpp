@@ -1,0 +1,380 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "ClientFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A port that was bound on 127.0.0.1 and closed again: connecting to it is refused.
+int closedPort() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+class CommonRPCTest : public ClientFixture {
+  protected:
+    // A reply with every member; "{img}" stands for the test server's picture folder.
+    std::string fullReply() const {
+        std::string reply = R"({
+          "status_info": {"use_banner": 1, "use_interstitial": 2, "language": "english",
+                          "version_code": 12, "active": 1},
+          "youtube_info": {"link": "https://video.example/kids", "img": "{img}youtube.png"},
+          "more_info": {"view_order": 4, "package": "com.promo.more", "icon": "{img}more.png"},
+          "popup_list": [
+            {"view_order": 1, "package": "com.promo.a", "apple_id": "id111",
+             "img_text": "First", "img_url": "{img}", "img": "popup_a.png", "fix_date": 1201},
+            {"view_order": 2, "package": "com.promo.b", "img_text": "Second",
+             "img_url": "{img}", "img": "popup_b.png", "fix_date": 1202.5}
+          ],
+          "popup_period": 24, "review_period": 3, "time": 1000000000
+        })";
+        replaceAll(reply, "{img}", server_.url("/img/"));
+        return reply;
+    }
+    void serveAllPictures() {
+        for (const char* name : {"youtube.png", "more.png", "popup_a.png", "popup_b.png"})
+            server_.addPicture(name, std::string("PNG:") + name);
+    }
+};
+
+TEST_F(CommonRPCTest, InitRequestBodyIsThePackageOsAndLanguage) {
+    ASSERT_TRUE(runFlow("{ }"));
+    auto received = server_.received();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].method, "POST");
+    EXPECT_EQ(received[0].path, "/init");
+    EXPECT_EQ(received[0].body, "package_name=com.funplay.pack&os=android&language=english");
+}
+
+TEST_F(CommonRPCTest, FullReplyIsStoredMemberByMember) {
+    serveAllPictures();
+    std::string reply = fullReply();
+    ASSERT_TRUE(runFlow(reply));
+    EXPECT_TRUE(lastResult());
+    EXPECT_TRUE(harness_->logContains(">>>>> onHttpInitResultData , RPC_RESULT\n" + reply));
+
+    Util& u = util();
+    EXPECT_EQ(u.useBanner, 1);
+    EXPECT_EQ(u.useInterstitial, 2);
+    EXPECT_EQ(u.serverLanguage, "english");
+    EXPECT_EQ(u.latestVersionCode, 12);
+    EXPECT_EQ(u.activeState, 1);
+    EXPECT_EQ(u.youtubeLink, "https://video.example/kids");
+    EXPECT_EQ(u.youtubeImageUrl, pictureUrl("youtube.png"));
+    EXPECT_EQ(u.moreViewOrder, 4);
+    EXPECT_EQ(u.morePackage, "com.promo.more");
+    EXPECT_EQ(u.moreAppleId, "com.promo.more");  // absent: the package again
+    EXPECT_EQ(u.moreIconUrl, pictureUrl("more.png"));
+    ASSERT_EQ(u.popupInfos.size(), 2u);
+    const PopupInfo& a = u.popupInfos[0];
+    EXPECT_EQ(a.viewOrder, 1);
+    EXPECT_EQ(a.package, "com.promo.a");
+    EXPECT_EQ(a.appleId, "id111");
+    EXPECT_EQ(a.imgText, "First");
+    EXPECT_EQ(a.imgUrl, server_.url("/img/"));
+    EXPECT_EQ(a.img, "popup_a.png");
+    EXPECT_EQ(a.fixDate, 1201.0f);
+    EXPECT_EQ(u.popupInfos[1].appleId, "com.promo.b");
+    EXPECT_EQ(u.popupInfos[1].fixDate, 1202.5f);
+    EXPECT_EQ(u.popupSettingTime, 1201.0f);  // the first non-zero date
+    EXPECT_EQ(u.popupPeriod, 24);
+    EXPECT_EQ(u.reviewPeriod, 3);
+    EXPECT_EQ(u.serverTime, 1000000000.0f);
+    EXPECT_EQ(host_->banners, 1);
+    EXPECT_EQ(host_->interstitials, 1);
+
+    // The pictures, in reply order, one request each, each file and flag stored.
+    std::vector<std::string> gets;
+    for (const auto& r : server_.received())
+        if (r.method == "GET") gets.push_back(r.path);
+    EXPECT_EQ(gets, (std::vector<std::string>{"/img/youtube.png", "/img/more.png",
+                                              "/img/popup_a.png", "/img/popup_b.png"}));
+    for (const char* name : {"youtube.png", "more.png", "popup_a.png", "popup_b.png"}) {
+        EXPECT_EQ(readFile(writable(name)), std::string("PNG:") + name);
+        EXPECT_TRUE(settings().getBoolForKey(name, false)) << name;
+    }
+    EXPECT_TRUE(rpc().imageDownloadQueue.empty());
+    // The flags were flushed: a fresh store reads them back.
+    engine::SettingsStore::destroyInstance();
+    EXPECT_TRUE(settings().getBoolForKey("popup_b.png", false));
+}
+
+TEST_F(CommonRPCTest, EmptyObjectKeepsMembersAndZeroesTheSchedule) {
+    serveAllPictures();
+    ASSERT_TRUE(runFlow(fullReply()));
+    ASSERT_TRUE(runFlow("{ }"));
+    EXPECT_TRUE(lastResult());
+    Util& u = util();
+    EXPECT_EQ(u.activeState, 1);
+    EXPECT_EQ(u.latestVersionCode, 12);
+    EXPECT_EQ(u.youtubeLink, "https://video.example/kids");
+    EXPECT_EQ(u.morePackage, "com.promo.more");
+    EXPECT_EQ(u.popupInfos.size(), 2u);
+    EXPECT_EQ(u.popupPeriod, 0);
+    EXPECT_EQ(u.reviewPeriod, 0);
+    EXPECT_EQ(u.serverTime, 0.0f);
+    EXPECT_EQ(host_->banners, 2);  // switches applied again from the kept values
+}
+
+// Rows of the reply format's edge cases: a reply, then what one member holds.
+TEST_F(CommonRPCTest, ReplyEdgeCases) {
+    struct Case {
+        const char* name;
+        const char* reply;
+        std::function<void(Util&, CommonRPC&)> check;
+    } cases[] = {
+        {"status without active means maintenance",
+         R"({"status_info": {"use_banner": 0, "version_code": 10}})",
+         [](Util& u, CommonRPC&) {
+             EXPECT_EQ(u.activeState, 0);
+             EXPECT_EQ(u.latestVersionCode, 10);
+         }},
+        {"null language is korean", R"({"status_info": {"active": 1, "language": null}})",
+         [](Util& u, CommonRPC&) { EXPECT_EQ(u.serverLanguage, "korean"); }},
+        {"missing language is korean", R"({"status_info": {"active": 1}})",
+         [](Util& u, CommonRPC&) { EXPECT_EQ(u.serverLanguage, "korean"); }},
+        {"element without picture is dropped",
+         R"({"popup_list": [{"package": "p", "img_url": "http://h/", "img": "", "fix_date": 7}]})",
+         [](Util& u, CommonRPC& rpc) {
+             EXPECT_TRUE(u.popupInfos.empty());
+             EXPECT_TRUE(rpc.imageDownloadQueue.empty());
+             EXPECT_EQ(u.popupSettingTime, 7.0f);  // its date counts all the same
+         }},
+        {"first non-zero date wins",
+         R"({"popup_list": [{"fix_date": 0}, {"fix_date": 1201}, {"fix_date": 1500}]})",
+         [](Util& u, CommonRPC&) { EXPECT_EQ(u.popupSettingTime, 1201.0f); }},
+        {"dates above 2^24 round to the nearest float",
+         R"({"popup_list": [{"fix_date": 16777217}], "time": 1608000000123})",
+         [](Util& u, CommonRPC&) {
+             EXPECT_EQ(u.popupSettingTime, 16777216.0f);
+             EXPECT_EQ(u.serverTime, static_cast<float>(1608000000123.0));
+         }},
+        {"null sections leave members unchanged",
+         R"({"status_info": null, "youtube_info": null, "more_info": null, "popup_list": null})",
+         [](Util& u, CommonRPC&) {
+             EXPECT_EQ(u.serverLanguage, "");
+             EXPECT_EQ(u.activeState, 0);
+         }},
+        {"null strings are empty",
+         R"({"more_info": {"package": null, "icon": null, "apple_id": null, "view_order": null}})",
+         [](Util& u, CommonRPC& rpc) {
+             EXPECT_EQ(u.morePackage, "");
+             EXPECT_EQ(u.moreAppleId, "");
+             EXPECT_TRUE(rpc.imageDownloadQueue.empty());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CommonRPC::destroyInstance();
+        Util::destroyInstance();
+        ASSERT_TRUE(runFlow(c.reply));
+        EXPECT_TRUE(lastResult());
+        c.check(util(), rpc());
+    }
+}
+
+// Replies that cannot configure the app report failure and store nothing.
+TEST_F(CommonRPCTest, FailedRequestsReportFalse) {
+    struct Case {
+        const char* name;
+        std::string body;
+        int status;
+    } cases[] = {
+        {"empty body", "", 200},
+        {"two bytes", "{}", 200},
+        {"server error", R"({"status_info": {"active": 1}})", 500},
+        {"not found", R"({"status_info": {"active": 1}})", 404},
+        {"invalid json", R"({"status_info": {"active": 1)", 200},
+        {"not an object", R"(["status_info"])", 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(runFlow(c.body, c.status));
+        EXPECT_FALSE(lastResult());
+        EXPECT_EQ(util().activeState, 0);
+    }
+    EXPECT_EQ(server_.countGets(), 0);
+}
+
+TEST_F(CommonRPCTest, RefusedConnectionReportsFalse) {
+    AppConfig::current().initDataUrl =
+        "http://127.0.0.1:" + std::to_string(closedPort()) + "/rpc/mobile/other/main/init/v2";
+    startNetwork();
+    ASSERT_TRUE(stepUntil([&] { return !results_.empty(); }));
+    EXPECT_FALSE(results_[0]);
+}
+
+// A server that never finishes its answer ends in the engine's time-out, not in a menu that
+// waits for ever.
+TEST_F(CommonRPCTest, StalledServerTimesOutAsFailure) {
+    engine::HttpClient::getInstance()->setReadTimeout(std::chrono::milliseconds(300));
+    server_.setInitDelay(std::chrono::seconds(30));
+    startNetwork();
+    ASSERT_TRUE(stepUntil([&] { return !results_.empty(); }));
+    EXPECT_FALSE(results_[0]);
+}
+
+TEST_F(CommonRPCTest, LatestCallbackReplacesTheEarlierOne) {
+    server_.setInitReply("{ }");
+    std::vector<std::string> told;
+    rpc().startNetwork([&](bool) { told.push_back("first"); });
+    rpc().setCallback([&](bool ok) { told.push_back(ok ? "second:true" : "second:false"); });
+    ASSERT_TRUE(stepUntil([&] { return !told.empty(); }));
+    EXPECT_EQ(told, std::vector<std::string>{"second:true"});
+}
+
+TEST_F(CommonRPCTest, ExistingPicturesAreNotFetchedAgain) {
+    for (const char* name : {"one.png", "two.png"})
+        std::ofstream(writable(name)) << "old";
+    rpc().imageDownloadQueue = {pictureUrl("one.png"), pictureUrl("two.png")};
+    rpc().setCallback([this](bool ok) { results_.push_back(ok); });
+    rpc().requestImageDownload();
+    EXPECT_EQ(results_, std::vector<bool>{true});  // at once, without any request
+    EXPECT_TRUE(rpc().imageDownloadQueue.empty());
+    harness_->frames(2);
+    EXPECT_TRUE(server_.received().empty());
+}
+
+TEST_F(CommonRPCTest, FailedPictureStopsTheQueueAndLeftoversGoFirstNextTime) {
+    server_.addPicture("a.png", "A");
+    std::string reply = R"({"youtube_info": {"img": "{img}a.png"},
+                            "more_info": {"package": "p", "icon": "{img}b.png"},
+                            "popup_list": [{"img_url": "{img}", "img": "c.png"}]})";
+    replaceAll(reply, "{img}", server_.url("/img/"));
+    ASSERT_TRUE(runFlow(reply));
+    EXPECT_FALSE(lastResult());
+    EXPECT_EQ(readFile(writable("a.png")), "A");
+    EXPECT_FALSE(fs::exists(writable("b.png")));
+    EXPECT_EQ(rpc().imageDownloadQueue,
+              (std::vector<std::string>{pictureUrl("b.png"), pictureUrl("c.png")}));
+
+    server_.addPicture("b.png", "B");
+    server_.addPicture("c.png", "C");
+    server_.addPicture("d.png", "D");
+    std::string next = R"({"youtube_info": {"img": "{img}d.png"}})";
+    replaceAll(next, "{img}", server_.url("/img/"));
+    ASSERT_TRUE(runFlow(next));
+    EXPECT_TRUE(lastResult());
+    std::vector<std::string> gets;
+    for (const auto& r : server_.received())
+        if (r.method == "GET") gets.push_back(r.path);
+    EXPECT_EQ(gets, (std::vector<std::string>{"/img/a.png", "/img/b.png", "/img/b.png",
+                                              "/img/c.png", "/img/d.png"}));
+    for (const char* name : {"b.png", "c.png", "d.png"})
+        EXPECT_TRUE(fs::exists(writable(name)));
+}
+
+// A transfer that breaks off leaves no file (not even a partial one) for the next flow to
+// take as present.
+TEST_F(CommonRPCTest, BrokenDownloadLeavesNoFile) {
+    std::string reply = R"({"youtube_info": {"img": "{url}/broken/cut.png"}})";
+    replaceAll(reply, "{url}", server_.url(""));
+    ASSERT_TRUE(runFlow(reply));
+    EXPECT_FALSE(lastResult());
+    for (const auto& entry : fs::directory_iterator(harness_->writableDir()))
+        EXPECT_EQ(entry.path().filename(), "settings.json") << "left behind: " << entry.path();
+    EXPECT_EQ(rpc().imageDownloadQueue.size(), 1u);
+}
+
+TEST_F(CommonRPCTest, PictureNameCheck) {
+    struct Case {
+        std::string name;
+        bool safe;
+    } cases[] = {
+        {"popup_a.png", true},
+        {"a.png?v=2", true},
+        {"", false},
+        {"a.png/../x", false},
+        {"..\\..\\evil.png", false},
+        {"..png", false},
+        {"..", false},
+        {std::string("a\0.png", 6), false},
+        {"http://h/x.jpg", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CommonRPC::isSafePictureName(c.name), c.safe) << c.name;
+}
+
+// Names derived from server URLs that would leave the writable directory are never written;
+// the queue goes on as for a file that cannot be created.
+TEST_F(CommonRPCTest, UnsafePictureNamesAreSkipped) {
+    server_.servePicturesAnyName("EVIL");
+    server_.addPicture("good.png", "GOOD");
+    std::string reply = R"({"youtube_info": {"img": "{img}x.png/../../../escape_a.png"},
+        "more_info": {"package": "p", "icon": "{img}photo.jpg"},
+        "popup_list": [
+          {"img_url": "{img}", "img": "..\\..\\escape_b.png"},
+          {"img_url": "{img}", "img": "..png"},
+          {"img_url": "{img}", "img": "nul\u0000.png"},
+          {"img_url": "{img}", "img": "good.png"}]})";
+    replaceAll(reply, "{img}", server_.url("/img/"));
+    ASSERT_TRUE(runFlow(reply));
+    EXPECT_TRUE(lastResult());
+    EXPECT_EQ(util().popupInfos.size(), 4u);  // the records stay; only their files are skipped
+    EXPECT_EQ(readFile(writable("good.png")), "GOOD");
+
+    std::set<std::string> inWritable;
+    for (const auto& entry : fs::directory_iterator(harness_->writableDir()))
+        inWritable.insert(entry.path().filename().string());
+    EXPECT_EQ(inWritable, (std::set<std::string>{"good.png", "settings.json"}));
+    fs::path parent = fs::path(harness_->writableDir()).parent_path().parent_path();
+    EXPECT_FALSE(fs::exists(parent / "escape_a.png"));
+    EXPECT_FALSE(fs::exists(parent / "escape_b.png"));
+    EXPECT_EQ(server_.countGets(), 1);  // nothing fetched that could not be kept
+    EXPECT_TRUE(harness_->logContains("UNSAFE IMAGE NAME SKIPPED"));
+}
+
+TEST_F(CommonRPCTest, ReportBodiesInKeyOrder) {
+    rpc().setUserAction("click", "com.funplay.pack", "english", 1, 0, 0, 0, "com.promo.more");
+    rpc().setUserAction("dismiss", "com.funplay.pack", "english", 1, 0, 0, 0, "x");
+    rpc().setUserAction("show", "com.funplay.pack", "korean", 0, 0, 0, 1, "com.promo.a");
+    ASSERT_TRUE(stepUntil([&] { return server_.received().size() >= 2; }));
+    harness_->frames(2);
+    auto received = server_.received();
+    ASSERT_EQ(received.size(), 2u);  // an unknown action has no report path: nothing sent
+    EXPECT_EQ(received[0].path, "/rpc/mobile/advertise/click");
+    EXPECT_EQ(received[0].body,
+              "banner=0&click_package=com.promo.more&country=english&home=1&list=0&package=com."
+              "funplay.pack&popup=0&os=android&language=english");
+    EXPECT_EQ(received[1].path, "/rpc/mobile/advertise/show");
+    EXPECT_EQ(received[1].body,
+              "banner=0&country=korean&home=0&list=0&package=com.funplay.pack&popup=1&popup_"
+              "package=com.promo.a&os=android&language=english");
+}
+
+TEST_F(CommonRPCTest, ReplyAfterTheClientIsGoneIsDropped) {
+    server_.setInitReply(R"({"status_info": {"active": 1}})");
+    startNetwork();
+    CommonRPC::destroyInstance();
+    ASSERT_TRUE(engine::HttpClient::getInstance()->waitForResponse(std::chrono::seconds(10)));
+    harness_->frames(1);
+    EXPECT_TRUE(results_.empty());
+    EXPECT_EQ(util().activeState, 0);
+}
+
+}  // namespace
