@@ -28,8 +28,10 @@ struct TextStyle {
 };
 
 class TextRasterizer {
-public:
-    // Content size of the text in points (outline included, shadow not).
+  public:
+    // Content size of the text in points (outline included, shadow not). The width is the
+    // widest line's, which with a wrap width is at most wrapWidth; the height is the number of
+    // lines times the line height.
     static Size measure(const std::string& utf8, const TextStyle& style);
     // Straight-alpha pixels of the text, the size measure() gives (shadow drawn inside it).
     static Image rasterize(const std::string& utf8, const TextStyle& style);

@@ -1,0 +1,396 @@
+#include "engine/render/gl/GlRenderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <cstring>
+
+#include "engine/base/Log.h"
+#include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/GlQuadBatch.h"
+#include "engine/render/gl/GlRenderTarget.h"
+#include "engine/render/gl/GlTexture.h"
+
+namespace engine {
+
+namespace {
+
+const char* const vertexShader = R"(
+attribute vec2 a_position;
+attribute vec2 a_texCoord;
+attribute vec4 a_colour;
+uniform vec4 u_projection;
+varying vec2 v_texCoord;
+varying vec4 v_colour;
+void main() {
+    gl_Position = vec4(a_position * u_projection.xy + u_projection.zw, 0.0, 1.0);
+    v_texCoord = a_texCoord;
+    v_colour = a_colour;
+}
+)";
+
+// Texture and tint are both premultiplied, so their product is too.
+const char* const plainFragmentShader = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+varying vec2 v_texCoord;
+varying vec4 v_colour;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord) * v_colour;
+}
+)";
+
+// Clip masks: only fragments above the threshold mark the stencil.
+const char* const maskFragmentShader = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+uniform float u_alphaThreshold;
+varying vec2 v_texCoord;
+varying vec4 v_colour;
+void main() {
+    vec4 colour = texture2D(u_texture, v_texCoord) * v_colour;
+    if (colour.a <= u_alphaThreshold) discard;
+    gl_FragColor = colour;
+}
+)";
+
+GLenum glFactor(BlendFactor factor) {
+    switch (factor) {
+        case BlendFactor::Zero:
+            return GL_ZERO;
+        case BlendFactor::One:
+            return GL_ONE;
+        case BlendFactor::SrcColor:
+            return GL_SRC_COLOR;
+        case BlendFactor::OneMinusSrcColor:
+            return GL_ONE_MINUS_SRC_COLOR;
+        case BlendFactor::SrcAlpha:
+            return GL_SRC_ALPHA;
+        case BlendFactor::OneMinusSrcAlpha:
+            return GL_ONE_MINUS_SRC_ALPHA;
+        case BlendFactor::DstColor:
+            return GL_DST_COLOR;
+        case BlendFactor::OneMinusDstColor:
+            return GL_ONE_MINUS_DST_COLOR;
+        case BlendFactor::DstAlpha:
+            return GL_DST_ALPHA;
+        case BlendFactor::OneMinusDstAlpha:
+            return GL_ONE_MINUS_DST_ALPHA;
+    }
+    return GL_ONE;
+}
+
+Image whitePixel() {
+    Image image;
+    image.width = image.height = 1;
+    image.rgba = {255, 255, 255, 255};
+    return image;
+}
+
+Quad rectangle(float width, float height, float vBottom, float vTop) {
+    Color4B white{255, 255, 255, 255};
+    return {{{0, 0}, 0, vBottom, white},
+            {{width, 0}, 1, vBottom, white},
+            {{0, height}, 0, vTop, white},
+            {{width, height}, 1, vTop, white}};
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer(GlContext& context) : context_(context) {
+    context_.makeCurrent();
+    plainProgram_ = std::make_unique<GlProgram>(vertexShader, plainFragmentShader);
+    maskProgram_ = std::make_unique<GlProgram>(vertexShader, maskFragmentShader);
+    batch_ = std::make_unique<GlQuadBatch>();
+    white_ = std::make_unique<GlTexture>(context_.lifetime(), whitePixel(), 1);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    PixelSize size = context_.drawableSize();
+    targets_ = {{context_.frameFramebuffer(), size, Size(float(size.width), float(size.height))}};
+}
+
+GlRenderer::~GlRenderer() {
+    // The programs, buffers and textures below are freed in this renderer's context.
+    context_.makeCurrent();
+}
+
+bool GlRenderer::isValid() const {
+    return context_.isValid() && plainProgram_->isValid() && maskProgram_->isValid();
+}
+
+// --- frame ------------------------------------------------------------------------------
+
+void GlRenderer::beginFrame(Size designSize) {
+    flush();  // quads drawn between frames (into targets) are not lost
+    context_.makeCurrent();
+    presentPendingFrame();
+    drawCallsThisFrame_ = 0;
+    PixelSize size = context_.drawableSize();
+    if (designSize.empty()) designSize = Size(float(size.width), float(size.height));
+    targets_ = {{context_.frameFramebuffer(), size, designSize}};
+    drawingMask_ = false;
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    applyTarget();
+    glStencilMask(0xFF);
+    glClearColor(clearColour_.r * clearColour_.a, clearColour_.g * clearColour_.a,
+                 clearColour_.b * clearColour_.a, clearColour_.a);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void GlRenderer::endFrame() {
+    flush();
+    drawCallsLastFrame_ = drawCallsThisFrame_;
+    targets_.resize(1);
+    targets_[0].clipLevel = 0;
+    drawingMask_ = false;
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    applyTarget();
+    // A swap chain loses the frame on present, so it is presented when the next frame
+    // begins: until then readFramePixels() still finds it in the back buffer. Drawing it
+    // offscreen and copying it over instead would cost a full-screen pass every frame.
+    presentPending_ = true;
+    if (context_.keepsFrameAfterPresent()) presentPendingFrame();
+}
+
+void GlRenderer::presentPendingFrame() {
+    if (!presentPending_) return;
+    presentPending_ = false;
+    context_.present();
+}
+
+// --- quads ------------------------------------------------------------------------------
+
+void GlRenderer::drawQuads(Texture2D* texture, BlendFunc blend, std::span<const Quad> quads) {
+    if (quads.empty() || !current().valid) return;
+    // The texture of a run was prepared when the run began; only new pixels end it early.
+    bool sameRun = !batch_->empty() && texture == batchTexture_.get() && blend == batchBlend_ &&
+                   (!texture || texture->version() == batchVersion_);
+    if (!sameRun) {
+        flush();
+        if (texture && !prepareTexture(texture)) return;
+        batchTexture_ = texture;
+        batchBlend_ = blend;
+        batchVersion_ = texture ? texture->version() : 0;
+    }
+    batch_->add(quads);
+}
+
+GlTexture* GlRenderer::prepareTexture(Texture2D* texture) {
+    auto* gl = dynamic_cast<GlTexture*>(texture->backend());
+    if (gl && gl->belongsTo(context_.lifetime())) {
+        if (!texture->gpuOnly && gl->version() != texture->version()) {
+            gl->upload(texture->image(), texture->version());
+        }
+        return gl;
+    }
+    // A render target's texture has nothing to upload: without its GPU copy it is gone.
+    if (texture->gpuOnly || texture->image().empty()) return nullptr;
+    auto fresh =
+        std::make_unique<GlTexture>(context_.lifetime(), texture->image(), texture->version());
+    gl = fresh.get();
+    texture->setBackend(std::move(fresh));
+    return gl;
+}
+
+void GlRenderer::flush() {
+    if (batch_->empty()) return;
+    const GlProgram& program = drawingMask_ && maskThreshold_ < 1 ? *maskProgram_ : *plainProgram_;
+    program.use();
+    program.setProjection(current().projection.width, current().projection.height);
+    program.setAlphaThreshold(maskThreshold_);
+    if (batchTexture_) {
+        auto* gl = static_cast<GlTexture*>(batchTexture_->backend());
+        glBindTexture(GL_TEXTURE_2D, gl->name());
+        gl->setLinearFilter(batchTexture_->linearFilter);
+    } else {
+        glBindTexture(GL_TEXTURE_2D, white_->name());
+    }
+    applyBlend(batchBlend_);
+    drawCallsThisFrame_ += batch_->draw();
+}
+
+void GlRenderer::drawNow(const Quad& quad) {
+    flush();
+    batchTexture_ = nullptr;
+    batchBlend_ = BlendFunc::premultiplied();
+    batch_->add({&quad, 1});
+    flush();
+}
+
+Quad GlRenderer::fullTargetQuad() {
+    return rectangle(current().projection.width, current().projection.height, 0, 1);
+}
+
+void GlRenderer::applyBlend(BlendFunc blend) {
+    glEnable(GL_BLEND);
+    glBlendFunc(glFactor(blend.src), glFactor(blend.dst));
+}
+
+// --- clipping ---------------------------------------------------------------------------
+// Inside the clips at level n the stencil holds n. A mask raises its parent's area to n + 1
+// where it is drawn; an inverted mask raises the whole parent area and lowers it again where
+// the mask is drawn. Either way the content then draws where the stencil equals n + 1.
+
+void GlRenderer::beginClipMask(float alphaThreshold, bool inverted) {
+    flush();
+    int parent = current().clipLevel;
+    if (parent >= 255) {
+        log("GlRenderer: clips nested deeper than the stencil holds");
+        return;
+    }
+    current().clipLevel = parent + 1;
+    drawingMask_ = false;
+    glEnable(GL_STENCIL_TEST);
+    glStencilMask(0xFF);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glStencilFunc(GL_EQUAL, parent, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+    if (inverted) {
+        drawNow(fullTargetQuad());
+        glStencilFunc(GL_EQUAL, parent + 1, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
+    }
+    drawingMask_ = true;
+    maskThreshold_ = alphaThreshold;
+}
+
+void GlRenderer::endClipMask() {
+    flush();
+    drawingMask_ = false;
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    applyStencil();
+}
+
+void GlRenderer::popClip() {
+    flush();
+    drawingMask_ = false;
+    TargetState& state = current();
+    if (state.clipLevel == 0) {
+        log("GlRenderer: popClip without a clip");
+        return;
+    }
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glStencilMask(0xFF);
+    if (state.clipLevel == 1) {
+        glClearStencil(0);
+        glClear(GL_STENCIL_BUFFER_BIT);
+    } else {
+        glStencilFunc(GL_EQUAL, state.clipLevel, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
+        drawNow(fullTargetQuad());
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    --state.clipLevel;
+    applyStencil();
+}
+
+void GlRenderer::applyStencil() {
+    int level = current().clipLevel;
+    if (level == 0) {
+        glDisable(GL_STENCIL_TEST);
+        return;
+    }
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, level, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
+// --- render targets ---------------------------------------------------------------------
+
+Ref<RenderTarget> GlRenderer::createRenderTarget(int width, int height) {
+    flush();
+    auto target = make<GlRenderTarget>(context_.lifetime(), width, height);
+    if (!target->isValid()) log("GlRenderer: render target %dx%d unusable", width, height);
+    applyTarget();
+    return target;
+}
+
+void GlRenderer::pushTarget(RenderTarget* target) {
+    flush();
+    auto* gl = dynamic_cast<GlRenderTarget*>(target);
+    if (!gl || !gl->belongsTo(context_.lifetime()) || !gl->isValid()) {
+        // Keep push and pop paired; draws into it are dropped.
+        log("GlRenderer: pushTarget with a target this renderer cannot draw into");
+        targets_.push_back({current().framebuffer, current().viewport, current().projection,
+                            current().clipLevel, false});
+        return;
+    }
+    Size size(float(gl->width()), float(gl->height()));
+    targets_.push_back({gl->framebuffer(), {gl->width(), gl->height()}, size, 0, true});
+    applyTarget();
+}
+
+void GlRenderer::clearTarget(Color4F colour) {
+    flush();
+    if (!current().valid) return;
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilMask(0xFF);
+    // Targets hold premultiplied pixels like every texture.
+    glClearColor(colour.r * colour.a, colour.g * colour.a, colour.b * colour.a, colour.a);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    current().clipLevel = 0;
+    applyStencil();
+}
+
+void GlRenderer::popTarget() {
+    flush();
+    if (targets_.size() <= 1) {
+        log("GlRenderer: popTarget without pushTarget");
+        return;
+    }
+    targets_.pop_back();
+    applyTarget();
+}
+
+GlRenderer::TargetState& GlRenderer::current() {
+    return targets_.back();
+}
+
+void GlRenderer::applyTarget() {
+    const TargetState& state = current();
+    glBindFramebuffer(GL_FRAMEBUFFER, state.framebuffer);
+    glViewport(0, 0, state.viewport.width, state.viewport.height);
+    applyStencil();
+}
+
+// --- read-back --------------------------------------------------------------------------
+
+bool GlRenderer::readTargetPixels(RenderTarget* target, Image& out) {
+    flush();
+    auto* gl = dynamic_cast<GlRenderTarget*>(target);
+    if (!gl || !gl->belongsTo(context_.lifetime()) || !gl->isValid()) return false;
+    return readPixels(gl->framebuffer(), {gl->width(), gl->height()}, out);
+}
+
+bool GlRenderer::readFramePixels(Image& out) {
+    flush();
+    return readPixels(targets_.front().framebuffer, targets_.front().viewport, out);
+}
+
+bool GlRenderer::readPixels(unsigned framebuffer, PixelSize size, Image& out) {
+    if (size.width <= 0 || size.height <= 0) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    // Forget errors of earlier calls so only the read's own result counts (bounded: a lost
+    // context might keep reporting).
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+    size_t rowBytes = static_cast<size_t>(size.width) * 4;
+    std::vector<uint8_t> bottomUp(rowBytes * size.height);
+    glReadPixels(0, 0, size.width, size.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    bool ok = glGetError() == GL_NO_ERROR;
+    applyTarget();
+    if (!ok) return false;
+    out.width = size.width;
+    out.height = size.height;
+    out.rgba.resize(bottomUp.size());
+    // GL returns the bottom row first; images start at the top.
+    for (int row = 0; row < size.height; ++row) {
+        std::memcpy(&out.rgba[row * rowBytes], &bottomUp[(size.height - 1 - row) * rowBytes],
+                    rowBytes);
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#pragma once
+// The OpenGL ES 2 renderer. Quads are batched: one draw call per run of quads with the same
+// texture and blend; any state change (texture, blend, clip, target) flushes. Textures are
+// uploaded on first use and again when their version changed. Clipping uses the stencil
+// buffer, one level per nested clip. The context must outlive the renderer and be current.
+
+#include <memory>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/gl/GlContext.h"
+
+namespace engine {
+
+class GlProgram;
+class GlQuadBatch;
+class GlTexture;
+
+class GlRenderer : public Renderer {
+  public:
+    explicit GlRenderer(GlContext& context);
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    bool isValid() const;                                          // shaders compiled and linked
+    void setClearColor(Color4F colour) { clearColour_ = colour; }  // the frame's background
+    // On a window the finished frame is shown when the next one begins, so that it can still
+    // be read back until then. Call this to show it at once (before drawing stops a while);
+    // readFramePixels() has nothing to read afterwards until the next frame ends.
+    void presentPendingFrame();
+
+    void beginFrame(Size designSize) override;
+    void endFrame() override;
+    void drawQuads(Texture2D* texture, BlendFunc blend, std::span<const Quad> quads) override;
+
+    void beginClipMask(float alphaThreshold, bool inverted) override;
+    void endClipMask() override;
+    void popClip() override;
+
+    Ref<RenderTarget> createRenderTarget(int width, int height) override;
+    void pushTarget(RenderTarget* target) override;
+    void clearTarget(Color4F colour) override;
+    void popTarget() override;
+
+    bool readTargetPixels(RenderTarget* target, Image& out) override;
+    bool readFramePixels(Image& out) override;
+    int drawCallsLastFrame() const override { return drawCallsLastFrame_; }
+
+  private:
+    // One framebuffer being drawn into: the frame or a render target.
+    struct TargetState {
+        unsigned framebuffer = 0;
+        PixelSize viewport;
+        Size projection;
+        int clipLevel = 0;  // stencil value inside the innermost clip
+        bool valid = true;  // false for a target that could not be bound: draws are dropped
+    };
+
+    void flush();
+    void drawNow(const Quad& quad);  // a quad with the white texture, outside any batch
+    Quad fullTargetQuad();
+    TargetState& current();
+    void applyTarget();
+    void applyStencil();
+    void applyBlend(BlendFunc blend);
+    GlTexture* prepareTexture(Texture2D* texture);
+    bool readPixels(unsigned framebuffer, PixelSize size, Image& out);
+
+    GlContext& context_;
+    std::unique_ptr<GlProgram> plainProgram_;
+    std::unique_ptr<GlProgram> maskProgram_;
+    std::unique_ptr<GlQuadBatch> batch_;
+    std::unique_ptr<GlTexture> white_;
+
+    std::vector<TargetState> targets_;  // never empty: [0] is the frame, then pushed targets
+    Ref<Texture2D> batchTexture_;
+    BlendFunc batchBlend_;
+    unsigned batchVersion_ = 0;
+    bool drawingMask_ = false;
+    float maskThreshold_ = 1;
+    Color4F clearColour_{0, 0, 0, 1};
+    bool presentPending_ = false;
+    int drawCallsThisFrame_ = 0;
+    int drawCallsLastFrame_ = 0;
+};
+
+}  // namespace engine

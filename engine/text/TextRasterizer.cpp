@@ -1,0 +1,140 @@
+#include "engine/text/TextRasterizer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "engine/text/FontCache.h"
+#include "engine/text/TextLayout.h"
+
+namespace engine {
+
+namespace {
+
+struct SurfaceFreer {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceFreer>;
+
+// Everything measure() and rasterize() share: the fonts, the lines and the box.
+struct Layout {
+    TTF_Font* fill = nullptr;
+    TTF_Font* outline = nullptr;  // null without an outline
+    int outlineWidth = 0;
+    int lineHeight = 0;
+    std::vector<TextLine> lines;
+    int width = 0, height = 0;
+};
+
+bool layOut(const std::string& utf8, const TextStyle& style, Layout& layout) {
+    if (utf8.empty()) return false;
+    int pixelSize = static_cast<int>(std::lround(style.fontSize));
+    layout.fill = FontCache::font(style.fontPath, pixelSize);
+    if (!layout.fill) return false;
+    if (style.outline && style.outlineWidth > 0) {
+        layout.outlineWidth = style.outlineWidth;
+        layout.outline = FontCache::font(style.fontPath, pixelSize, style.outlineWidth);
+        if (!layout.outline) return false;
+    }
+    int border = 2 * layout.outlineWidth;
+    int wrapWidth = static_cast<int>(std::lround(style.wrapWidth));
+    // The outline belongs to the line, so it has to fit into the wrap width too.
+    int maxWidth = wrapWidth > 0 ? std::max(wrapWidth - border, 1) : 0;
+    layout.lines = TextLayout::lines(layout.fill, utf8, maxWidth);
+    layout.lineHeight = style.lineHeight > 0 ? static_cast<int>(std::lround(style.lineHeight))
+                                             : TTF_FontLineSkip(layout.fill);
+    for (const TextLine& line : layout.lines)
+        layout.width = std::max(layout.width, line.width);
+    layout.width += border;
+    layout.height = static_cast<int>(layout.lines.size()) * layout.lineHeight + border;
+    return true;
+}
+
+// White glyphs with coverage in alpha, as 32-bit ARGB.
+Surface renderWhite(TTF_Font* font, const std::string& text) {
+    if (text.empty()) return nullptr;
+    Surface rendered(TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255}));
+    if (!rendered) return nullptr;
+    return Surface(SDL_ConvertSurfaceFormat(rendered.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+}
+
+// Straight-alpha "over": the glyph coverage in `colour` onto the image at (left, top), clipped.
+void composite(Image& image, const SDL_Surface* glyphs, int left, int top, Color4B colour) {
+    if (!glyphs || colour.a == 0) return;
+    for (int y = std::max(0, -top); y < glyphs->h && top + y < image.height; ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(glyphs->pixels) +
+                                                      static_cast<size_t>(y) * glyphs->pitch);
+        for (int x = std::max(0, -left); x < glyphs->w && left + x < image.width; ++x) {
+            float source = float(row[x] >> 24) / 255.0f * float(colour.a) / 255.0f;
+            if (source <= 0) continue;
+            uint8_t* pixel = image.pixel(left + x, top + y);
+            float below = float(pixel[3]) / 255.0f * (1 - source);
+            float alpha = source + below;
+            const uint8_t channels[3] = {colour.r, colour.g, colour.b};
+            for (int c = 0; c < 3; ++c) {
+                float mixed = (float(channels[c]) * source + float(pixel[c]) * below) / alpha;
+                pixel[c] = static_cast<uint8_t>(std::lround(std::min(mixed, 255.0f)));
+            }
+            pixel[3] = static_cast<uint8_t>(std::lround(alpha * 255.0f));
+        }
+    }
+}
+
+int lineLeft(const Layout& layout, const TextLine& line, TextHAlign align) {
+    int lineWidth = line.width + 2 * layout.outlineWidth;
+    switch (align) {
+        case TextHAlign::Left:
+            return 0;
+        case TextHAlign::Center:
+            return (layout.width - lineWidth) / 2;
+        case TextHAlign::Right:
+            return layout.width - lineWidth;
+    }
+    return 0;
+}
+
+void drawLine(Image& image, const Layout& layout, const TextLine& line, int top,
+              const TextStyle& style) {
+    int left = lineLeft(layout, line, style.align);
+    Surface fill = renderWhite(layout.fill, line.text);
+    Surface outline = layout.outline ? renderWhite(layout.outline, line.text) : nullptr;
+    if (style.shadow) {
+        // The shadow has the text's whole shape; its offset is y up, the image's rows go down.
+        const SDL_Surface* shape = outline ? outline.get() : fill.get();
+        int shapeInset = outline ? 0 : layout.outlineWidth;
+        composite(image, shape, left + shapeInset + int(std::lround(style.shadowOffset.x)),
+                  top + shapeInset - int(std::lround(style.shadowOffset.y)), style.shadowColor);
+    }
+    if (outline) composite(image, outline.get(), left, top, style.outlineColor);
+    composite(image, fill.get(), left + layout.outlineWidth, top + layout.outlineWidth,
+              style.color);
+}
+
+}  // namespace
+
+Size TextRasterizer::measure(const std::string& utf8, const TextStyle& style) {
+    Layout layout;
+    if (!layOut(utf8, style, layout)) return {};
+    return {float(layout.width), float(layout.height)};
+}
+
+Image TextRasterizer::rasterize(const std::string& utf8, const TextStyle& style) {
+    Layout layout;
+    if (!layOut(utf8, style, layout) || layout.width <= 0 || layout.height <= 0) return {};
+    Image image;
+    image.width = layout.width;
+    image.height = layout.height;
+    image.rgba.assign(static_cast<size_t>(image.width) * image.height * 4, 0);
+    for (size_t i = 0; i < layout.lines.size(); ++i) {
+        drawLine(image, layout, layout.lines[i], static_cast<int>(i) * layout.lineHeight, style);
+    }
+    return image;
+}
+
+void TextRasterizer::clearFontCache() {
+    FontCache::clear();
+}
+
+}  // namespace engine

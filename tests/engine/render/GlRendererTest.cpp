@@ -1,0 +1,243 @@
+#include "engine/render/gl/GlRenderer.h"
+
+#include <vector>
+
+#include "GlTestFixture.h"
+#include "engine/base/AffineTransform.h"
+
+using namespace engine;
+using namespace engine::test;
+
+namespace {
+
+// A 2x2 texture, one colour per corner, so orientation mistakes show.
+Ref<Texture2D> cornersTexture() {
+    Image image = Image::blank(2, 2);
+    const Color4B colours[4] = {red, green, blue, white};  // top-left, top-right, bottom-...
+    for (int i = 0; i < 4; ++i) {
+        uint8_t* p = image.pixel(i % 2, i / 2);
+        p[0] = colours[i].r, p[1] = colours[i].g, p[2] = colours[i].b, p[3] = colours[i].a;
+    }
+    auto texture = Texture2D::createWithImage(std::move(image));
+    texture->linearFilter = false;
+    return texture;
+}
+
+}  // namespace
+
+using GlRendererTest = GlTest;
+
+TEST_F(GlRendererTest, TexturedTintedQuadLandsOnItsPixels) {
+    struct Case {
+        const char* name;
+        Color4B tint;  // premultiplied
+        Color4B topLeft, topRight, bottomLeft, bottomRight;
+    };
+    const Case cases[] = {
+        {"plain", white, red, green, blue, white},
+        {"tinted", {255, 0, 255, 255}, red, black, blue, {255, 0, 255, 255}},
+        // Half opacity over the black frame: the premultiplied blend halves every channel.
+        {"half opacity",
+         {128, 128, 128, 128},
+         {128, 0, 0, 255},
+         {0, 128, 0, 255},
+         {0, 0, 128, 255},
+         {128, 128, 128, 255}},
+    };
+    auto texture = cornersTexture();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        renderer->beginFrame({64, 64});
+        Quad quad = rectQuad({16, 16, 32, 32}, c.tint);
+        renderer->drawQuads(texture, BlendFunc::premultiplied(), {&quad, 1});
+        renderer->endFrame();
+        Image image = frame();
+        ASSERT_EQ(image.width, 64);
+        ASSERT_EQ(image.height, 64);
+        EXPECT_PRED3(near, colourAt(image, 20, 44), c.topLeft, 2);
+        EXPECT_PRED3(near, colourAt(image, 44, 44), c.topRight, 2);
+        EXPECT_PRED3(near, colourAt(image, 20, 20), c.bottomLeft, 2);
+        EXPECT_PRED3(near, colourAt(image, 44, 20), c.bottomRight, 2);
+        EXPECT_EQ(colourAt(image, 8, 8), black);
+        EXPECT_EQ(colourAt(image, 56, 56), black);
+    }
+}
+
+TEST_F(GlRendererTest, UntexturedQuadDrawsItsVertexColour) {
+    renderer->beginFrame({64, 64});
+    Quad quad = rectQuad({0, 0, 32, 64}, {0, 200, 0, 255});
+    renderer->drawQuads(nullptr, BlendFunc::premultiplied(), {&quad, 1});
+    renderer->endFrame();
+    Image image = frame();
+    EXPECT_EQ(colourAt(image, 10, 30), Color4B(0, 200, 0, 255));
+    EXPECT_EQ(colourAt(image, 50, 30), black);
+}
+
+TEST_F(GlRendererTest, NonPowerOfTwoTextureIsSampled) {
+    // ES 2 samples such textures only with clamping and without mipmaps; otherwise black.
+    auto texture = solidTexture(3, 5, green);
+    renderer->beginFrame({64, 64});
+    Quad quad = rectQuad({0, 0, 64, 64});
+    renderer->drawQuads(texture, BlendFunc::premultiplied(), {&quad, 1});
+    renderer->endFrame();
+    EXPECT_EQ(colourAt(frame(), 32, 32), green);
+}
+
+TEST_F(GlRendererTest, DesignAreaIsStretchedToTheDrawable) {
+    open(200, 100);
+    renderer->beginFrame({100, 100});  // exact fit: x doubled, y kept
+    Quad quad = rectQuad({0, 50, 50, 50});
+    renderer->drawQuads(nullptr, BlendFunc::premultiplied(), {&quad, 1});
+    renderer->endFrame();
+    Image image = frame();
+    ASSERT_EQ(image.width, 200);
+    ASSERT_EQ(image.height, 100);
+    EXPECT_EQ(colourAt(image, 95, 95), white);
+    EXPECT_EQ(colourAt(image, 105, 95), black);
+    EXPECT_EQ(colourAt(image, 95, 45), black);
+}
+
+TEST_F(GlRendererTest, RotatedScaledQuadCoversTheTransformedRectangle) {
+    // A 16x8 rectangle around the origin, scaled by 2 and rotated 30 degrees clockwise, at
+    // (32, 32): the node transform a sprite would compute.
+    const float angle = -30 * 3.14159265f / 180, scale = 2;
+    AffineTransform transform{scale * std::cos(angle),
+                              scale * std::sin(angle),
+                              -scale * std::sin(angle),
+                              scale * std::cos(angle),
+                              32,
+                              32};
+    Quad quad = rectQuad({-8, -4, 16, 8});
+    for (QuadVertex* v : {&quad.bl, &quad.br, &quad.tl, &quad.tr})
+        v->pos = transform.apply(v->pos);
+    renderer->beginFrame({64, 64});
+    renderer->drawQuads(nullptr, BlendFunc::premultiplied(), {&quad, 1});
+    renderer->endFrame();
+    Image image = frame();
+
+    AffineTransform inverse = transform.inverse();
+    int checked = 0;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            Vec2 local = inverse.apply({x + 0.5f, y + 0.5f});
+            // Distance to the edge in local units; a pixel is up to 1/scale * 0.71 away.
+            float margin = std::min(8 - std::abs(local.x), 4 - std::abs(local.y));
+            if (std::abs(margin) < 0.75f) continue;
+            Color4B expected = margin > 0 ? white : black;
+            ASSERT_EQ(colourAt(image, x, y), expected) << "pixel " << x << "," << y;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 3500);
+}
+
+TEST_F(GlRendererTest, BatchesRunsOfTheSameTextureAndBlend) {
+    auto a = solidTexture(4, 4, red);
+    auto b = solidTexture(4, 4, green);
+    struct Case {
+        const char* name;
+        bool alternateTexture;
+        bool alternateBlend;
+        int drawCalls;
+    };
+    const Case cases[] = {
+        {"one texture", false, false, 1},
+        {"alternating textures", true, false, 100},
+        {"alternating blends", false, true, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        renderer->beginFrame({64, 64});
+        for (int i = 0; i < 100; ++i) {
+            Quad quad = rectQuad({float(i % 60), float(i / 2), 4, 4});
+            Texture2D* texture = c.alternateTexture && i % 2 ? b.get() : a.get();
+            BlendFunc blend =
+                c.alternateBlend && i % 2 ? BlendFunc::additive() : BlendFunc::premultiplied();
+            renderer->drawQuads(texture, blend, {&quad, 1});
+        }
+        renderer->endFrame();
+        EXPECT_EQ(renderer->drawCallsLastFrame(), c.drawCalls);
+    }
+}
+
+TEST_F(GlRendererTest, LargeBatchesSplitAtTheIndexLimitAndDrawEveryQuad) {
+    std::vector<Quad> quads(20000, rectQuad({0, 0, 1, 1}, transparent));
+    quads.back() = rectQuad({60, 60, 4, 4}, blue);  // the last quad is in the second draw
+    renderer->beginFrame({64, 64});
+    renderer->drawQuads(nullptr, BlendFunc::premultiplied(), quads);
+    renderer->endFrame();
+    EXPECT_EQ(renderer->drawCallsLastFrame(), 2);
+    EXPECT_EQ(colourAt(frame(), 62, 62), blue);
+}
+
+TEST_F(GlRendererTest, ChangedTexturePixelsAreUploadedAgain) {
+    auto texture = solidTexture(2, 2, red);
+    Quad quad = rectQuad({0, 0, 64, 64});
+    auto drawFrame = [&] {
+        renderer->beginFrame({64, 64});
+        renderer->drawQuads(texture, BlendFunc::premultiplied(), {&quad, 1});
+        renderer->endFrame();
+        return colourAt(frame(), 32, 32);
+    };
+    EXPECT_EQ(drawFrame(), red);
+    for (size_t i = 0; i < texture->mutableImage().rgba.size(); i += 4) {
+        texture->mutableImage().rgba[i] = 0;
+        texture->mutableImage().rgba[i + 1] = 255;
+    }
+    EXPECT_EQ(drawFrame(), red) << "unchanged version: the GPU copy stays";
+    texture->markDirty();
+    EXPECT_EQ(drawFrame(), green);
+
+    // Changed between two quads of one run: the first keeps the old pixels.
+    Quad left = rectQuad({0, 0, 32, 64}), right = rectQuad({32, 0, 32, 64});
+    renderer->beginFrame({64, 64});
+    renderer->drawQuads(texture, BlendFunc::premultiplied(), {&left, 1});
+    texture->mutableImage() = solidTexture(2, 2, blue)->image();
+    texture->markDirty();
+    renderer->drawQuads(texture, BlendFunc::premultiplied(), {&right, 1});
+    renderer->endFrame();
+    EXPECT_EQ(colourAt(frame(), 16, 32), green);
+    EXPECT_EQ(colourAt(frame(), 48, 32), blue);
+}
+
+TEST_F(GlRendererTest, NearestAndLinearFiltering) {
+    auto texture = cornersTexture();
+    Quad quad = rectQuad({0, 0, 64, 64});
+    // Just right of the centre of the top row: nearest shows green, linear mixes in red.
+    auto sample = [&](bool linear) {
+        texture->linearFilter = linear;
+        renderer->beginFrame({64, 64});
+        renderer->drawQuads(texture, BlendFunc::premultiplied(), {&quad, 1});
+        renderer->endFrame();
+        return colourAt(frame(), 34, 63);
+    };
+    EXPECT_EQ(sample(false), green);
+    Color4B mixed = sample(true);
+    EXPECT_GT(mixed.r, 60);
+    EXPECT_GT(mixed.g, 60);
+}
+
+TEST_F(GlRendererTest, TextureOutlivesItsContextAndUploadsToTheNextOne) {
+    auto texture = solidTexture(2, 2, blue);
+    Quad quad = rectQuad({0, 0, 64, 64});
+    renderer->beginFrame({64, 64});
+    renderer->drawQuads(texture, BlendFunc::premultiplied(), {&quad, 1});
+    renderer->endFrame();
+    ASSERT_NE(texture->backend(), nullptr);
+
+    open(64, 64);  // the first context is gone; its texture name must not be freed
+    renderer->beginFrame({64, 64});
+    renderer->drawQuads(texture, BlendFunc::premultiplied(), {&quad, 1});
+    renderer->endFrame();
+    EXPECT_EQ(colourAt(frame(), 32, 32), blue);
+}
+
+TEST_F(GlRendererTest, EmptyTextureDrawsNothing) {
+    auto empty = Texture2D::createWithPremultiplied(Image{});
+    Quad quad = rectQuad({0, 0, 64, 64});
+    renderer->beginFrame({64, 64});
+    renderer->drawQuads(empty, BlendFunc::premultiplied(), {&quad, 1});
+    renderer->endFrame();
+    EXPECT_EQ(renderer->drawCallsLastFrame(), 0);
+    EXPECT_EQ(colourAt(frame(), 32, 32), black);
+}
