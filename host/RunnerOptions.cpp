@@ -24,6 +24,7 @@ bool isFlag(const std::string& name, RunnerOptions& o) {
     if (name == "--offline") return o.offline = true;
     if (name == "--fullscreen") return o.fullscreen = true;
     if (name == "--open-links") return o.openLinks = true;
+    if (name == "--test-scene") return o.testScene = true;
     return false;
 }
 }  // namespace
@@ -32,7 +33,8 @@ const char* RunnerOptions::usage() {
     return "usage: gamepack [--headless] [--content DIR] [--data DIR] [--init-url URL]\n"
            "                [--report-url URL] [--offline] [--version-code N] [--package-id ID]\n"
            "                [--window WxH] [--fullscreen] [--script FILE] [--trace FILE]\n"
-           "                [--seed N] [--seconds S] [--out DIR] [--pictures DIR] [--open-links]\n";
+           "                [--seed N] [--seconds S] [--out DIR] [--pictures DIR] [--open-links]\n"
+           "                [--test-scene]\n";
 }
 
 std::optional<RunnerOptions> RunnerOptions::parse(const std::vector<std::string>& args,

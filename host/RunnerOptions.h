@@ -25,6 +25,7 @@ struct RunnerOptions {
     std::string outDir;             // screenshots of a run without a script; empty: a temp folder
     std::string picturesDir;        // where saved drawings are copied; empty: ~/Pictures
     bool openLinks = false;         // open store, web and video links with the desktop opener
+    bool testScene = false;         // start the runner's own test scene instead of the app
 
     static std::optional<RunnerOptions> parse(const std::vector<std::string>& args,
                                               std::string& error);

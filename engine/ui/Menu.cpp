@@ -44,12 +44,14 @@ bool Menu::shownOnScreen() const {
     return true;
 }
 
+// Tested in each item's own space, so a scaled or rotated item is touched where it is drawn.
 MenuItem* Menu::itemAt(Vec2 world) const {
-    Vec2 local = convertToNodeSpace(world);
     std::vector<MenuItem*> all = items();
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         MenuItem* item = *it;
-        if (item->isVisible() && item->isEnabled() && item->rect().containsPoint(local)) {
+        Rect area{{0, 0}, item->getContentSize()};
+        if (item->isVisible() && item->isEnabled() &&
+            area.containsPoint(item->convertToNodeSpace(world))) {
             return item;
         }
     }

@@ -39,11 +39,10 @@ TEST(Script, ReadsEveryCommandWithItsLine) {
 
 TEST(Script, BadLinesNameTheirNumber) {
     const std::pair<const char*, const char*> cases[] = {
-        {"wait 1\njump 3\n", "line 2"},     {"tap 1\n", "line 1"},
-        {"wait -1\n", "line 1"},            {"wait 1 2\n", "line 1"},
-        {"down 1.5 1 1\n", "line 1"},       {"key home\n", "line 1"},
-        {"\n\nshot\n", "line 3"},           {"tap 1 nan\n", "line 1"},
-        {"drag 1 2 3 4\n", "line 1"},       {"tap 1x 2\n", "line 1"},
+        {"wait 1\njump 3\n", "line 2"}, {"tap 1\n", "line 1"},        {"wait -1\n", "line 1"},
+        {"wait 1 2\n", "line 1"},       {"down 1.5 1 1\n", "line 1"}, {"key home\n", "line 1"},
+        {"\n\nshot\n", "line 3"},       {"tap 1 nan\n", "line 1"},    {"drag 1 2 3 4\n", "line 1"},
+        {"tap 1x 2\n", "line 1"},
     };
     for (const auto& [text, where] : cases) {
         std::string error;
@@ -65,8 +64,11 @@ TEST(RunnerOptions, ParsesAndRejects) {
     EXPECT_EQ(*o->versionCode, 11);
     EXPECT_DOUBLE_EQ(o->seconds, 2.5);
     EXPECT_EQ(o->initUrl, "http://127.0.0.1:2021/rpc/mobile/other/main/init/v2");
-    for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{
-             {"--window", "800"}, {"--seconds", "-1"}, {"--bogus"}, {"--script"}, {"--seed", "x"}}) {
+    for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{{"--window", "800"},
+                                                                              {"--seconds", "-1"},
+                                                                              {"--bogus"},
+                                                                              {"--script"},
+                                                                              {"--seed", "x"}}) {
         EXPECT_FALSE(RunnerOptions::parse(bad, error));
         EXPECT_FALSE(error.empty());
     }
@@ -75,5 +77,6 @@ TEST(RunnerOptions, ParsesAndRejects) {
 TEST(TraceEvent, WritesEscapedJsonWithTimeAndType) {
     host::TraceEvent e("log");
     e.add("text", "say \"hi\"\n").add("n", 3).add("ok", true).add("v", 0.5);
-    EXPECT_EQ(e.toJson(1.23456), R"({"t":1.235,"type":"log","text":"say \"hi\"\n","n":3,"ok":true,"v":0.5})");
+    EXPECT_EQ(e.toJson(1.23456),
+              R"({"t":1.235,"type":"log","text":"say \"hi\"\n","n":3,"ok":true,"v":0.5})");
 }

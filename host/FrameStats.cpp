@@ -1,0 +1,28 @@
+#include "host/FrameStats.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace host {
+
+double FrameStats::meanMs() const {
+    if (frames_.empty()) return 0;
+    return std::accumulate(frames_.begin(), frames_.end(), 0.0) / double(frames_.size());
+}
+
+double FrameStats::p99Ms() const {
+    if (frames_.empty()) return 0;
+    std::vector<double> sorted = frames_;
+    // Nearest rank: the value at rank ceil(0.99 n), 1-based.
+    size_t rank = static_cast<size_t>(std::ceil(0.99 * double(sorted.size())));
+    size_t index = std::max<size_t>(rank, 1) - 1;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(index), sorted.end());
+    return sorted[index];
+}
+
+double FrameStats::maxMs() const {
+    return frames_.empty() ? 0 : *std::max_element(frames_.begin(), frames_.end());
+}
+
+}  // namespace host

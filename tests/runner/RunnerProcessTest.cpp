@@ -1,0 +1,231 @@
+// Runs the built `gamepack` as a child process, as scripts and reviewers do.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Image.h"
+#include "engine/render/gl/EglContext.h"
+
+extern char** environ;
+
+namespace {
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct RunResult {
+    int code = -1;
+    std::string output;  // stdout and stderr
+};
+
+class RunnerProcess : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "runner-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    static bool eglAvailable() { return engine::EglContext().isValid(); }
+
+    fs::path path(const std::string& name) const { return dir_ / name; }
+
+    fs::path writeScript(const std::string& text) const {
+        fs::path script = path("test.script");
+        std::ofstream(script) << text;
+        return script;
+    }
+
+    // The runner in the test's folder (relative shot paths land there), on a data folder of
+    // the test, without a window.
+    RunResult run(std::vector<std::string> args) const {
+        fs::path log = path("output.txt");
+        args.insert(args.begin(), GAMEPACK_RUNNER_BIN);
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
+        pid_t pid = 0;
+        RunResult result;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            result.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        result.output = readFile(log);
+        return result;
+    }
+
+    std::vector<std::string> headless(const fs::path& script) const {
+        return {"--headless", "--test-scene",
+                "--seed",     "7",
+                "--data",     path("data").string(),
+                "--script",   script.string(),
+                "--trace",    path("trace.jsonl").string()};
+    }
+
+    // The trace's lines, each parsed.
+    std::vector<rapidjson::Document> trace() const {
+        std::vector<rapidjson::Document> lines;
+        std::istringstream in(readFile(path("trace.jsonl")));
+        for (std::string line; std::getline(in, line);) {
+            lines.emplace_back();
+            lines.back().Parse(line.c_str());
+            EXPECT_FALSE(lines.back().HasParseError()) << line;
+        }
+        return lines;
+    }
+
+    static const rapidjson::Document* find(const std::vector<rapidjson::Document>& lines,
+                                           const std::string& type, const char* key = nullptr,
+                                           const std::string& contains = "") {
+        for (const auto& line : lines) {
+            if (!line.IsObject() || type != line["type"].GetString()) continue;
+            if (!key) return &line;
+            auto it = line.FindMember(key);
+            if (it != line.MemberEnd() && it->value.IsString() &&
+                std::string(it->value.GetString()).find(contains) != std::string::npos)
+                return &line;
+        }
+        return nullptr;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(RunnerProcess, ScriptOfTapsAndWaitsLeavesItsTraceAndScreenshot) {
+    if (!eglAvailable()) GTEST_SKIP() << "no EGL on this machine";
+    fs::path script = writeScript(
+        "wait 1\n"
+        "tap 512 150   # the test scene's button\n"
+        "tap 10 10     # beside it\n"
+        "wait 0.5\n"
+        "shot frame.png\n");
+    RunResult r = run(headless(script));
+    ASSERT_EQ(r.code, 0) << r.output;
+
+    auto lines = trace();
+    ASSERT_GE(lines.size(), 4u);
+    const auto* scene = find(lines, "scene");
+    ASSERT_TRUE(scene);
+    EXPECT_STREQ((*scene)["name"].GetString(), "RunnerTestLayer");
+    EXPECT_TRUE(find(lines, "sound", "file", "title.mp3")) << "the music the scene starts";
+    // The first tap hits the button (one line and one effect), the second misses it.
+    const auto* tapped = find(lines, "log", "text", "[test] button tapped 1");
+    ASSERT_TRUE(tapped);
+    EXPECT_NEAR((*tapped)["t"].GetDouble(), 61.0 / 60, 0.002) << "released one step after 1 s";
+    EXPECT_FALSE(find(lines, "log", "text", "button tapped 2"));
+    EXPECT_TRUE(find(lines, "sound", "file", "sound/play0.mp3"));
+
+    // 60 + 2 + 2 + 30 steps; the figures come before the exit, which is the last line.
+    const auto* stats = find(lines, "stats");
+    ASSERT_TRUE(stats);
+    EXPECT_EQ((*stats)["frames"].GetInt(), 94);
+    EXPECT_GT((*stats)["peakRssKiB"].GetInt64(), 0);
+    EXPECT_GT((*stats)["frameMeanMs"].GetDouble(), 0);
+    EXPECT_GE((*stats)["frameMaxMs"].GetDouble(), (*stats)["frameP99Ms"].GetDouble());
+    const auto& last = lines.back();
+    EXPECT_STREQ(last["type"].GetString(), "exit");
+    EXPECT_EQ(last["code"].GetInt(), 0);
+    EXPECT_NEAR(last["t"].GetDouble(), 94.0 / 60, 0.002);
+
+    std::string png = readFile(path("frame.png"));
+    engine::Image image = engine::Image::decode({png.begin(), png.end()}, "frame.png");
+    ASSERT_EQ(image.width, 1024);
+    ASSERT_EQ(image.height, 614);
+    // The scene's blue background fills the corners.
+    const uint8_t* corner = image.pixel(5, 5);
+    EXPECT_GT(corner[2], 150);
+    EXPECT_LT(corner[0], 120);
+}
+
+TEST_F(RunnerProcess, TheAppsOwnExitEndsTheScriptWithItsCode) {
+    if (!eglAvailable()) GTEST_SKIP() << "no EGL on this machine";
+    // The test scene's back key ends the app with code 7; nothing after it runs.
+    fs::path script = writeScript("wait 0.2\nkey back\nwait 5\nshot late.png\n");
+    RunResult r = run(headless(script));
+    EXPECT_EQ(r.code, 7) << r.output;
+    EXPECT_FALSE(fs::exists(path("late.png")));
+    auto lines = trace();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back()["code"].GetInt(), 7);
+    EXPECT_LT(lines.back()["t"].GetDouble(), 1.0);
+}
+
+TEST_F(RunnerProcess, BadInputEndsWithCodeTwoAndSaysWhere) {
+    struct Case {
+        std::string script;  // empty: no script file is written
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"wait 1\ntap 10 10\njump 3\n", {}, "script line 3"},
+        {"# fine\n\nwait x\n", {}, "script line 3"},
+        {"", {"--script", "missing.script"}, "cannot read the script missing.script"},
+        {"", {"--window", "big"}, "usage: gamepack"},
+        {"", {"--frobnicate"}, "usage: gamepack"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        if (!c.script.empty()) args = {"--script", writeScript(c.script).string()};
+        args.insert(args.begin(), "--headless");
+        RunResult r = run(args);
+        EXPECT_EQ(r.code, 2) << c.message << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    }
+}
+
+TEST_F(RunnerProcess, AShotThatCannotBeWrittenFailsTheRun) {
+    if (!eglAvailable()) GTEST_SKIP() << "no EGL on this machine";
+    fs::path script = writeScript("wait 0.1\nshot no/such/folder/x.png\nshot fine.png\n");
+    RunResult r = run(headless(script));
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_NE(r.output.find("script line 2"), std::string::npos) << r.output;
+    EXPECT_TRUE(fs::exists(path("fine.png"))) << "the rest of the script still plays";
+}
+
+#ifdef GAMEPACK_RUNNER_WITH_APP
+TEST_F(RunnerProcess, StartsTheAppThroughItsStartUpEntry) {
+    if (!eglAvailable()) GTEST_SKIP() << "no EGL on this machine";
+    fs::path script = writeScript("wait 0.5\n");
+    auto args = headless(script);
+    args.erase(std::find(args.begin(), args.end(), "--test-scene"));
+    args.insert(args.end(), {"--offline", "--pictures", path("pictures").string()});
+    RunResult r = run(args);
+    ASSERT_EQ(r.code, 0) << r.output;
+    auto lines = trace();
+    EXPECT_TRUE(find(lines, "log", "text", "[main]"));
+    const auto* scene = find(lines, "scene");
+    ASSERT_TRUE(scene);
+    EXPECT_STREQ((*scene)["name"].GetString(), "LogoScene");
+}
+#endif
+
+}  // namespace
