@@ -42,7 +42,15 @@ std::string jsonEscape(const std::string& text) {
     return out;
 }
 
+// Address reuse lets a restarted server bind at once; port sharing is left off, so a second
+// server on a port in use fails instead of quietly splitting the traffic.
+void reuseAddressOnly(socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+}
+
 bool bindPort(httplib::Server& server, const std::string& address, int wanted, int& bound) {
+    server.set_socket_options(reuseAddressOnly);
     if (wanted == 0) {
         bound = server.bind_to_any_port(address.c_str());
         return bound > 0;

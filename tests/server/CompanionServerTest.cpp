@@ -207,6 +207,19 @@ TEST_F(ServerFixture, DelayedReplyStillArrives) {
     EXPECT_GE(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(200));
 }
 
+TEST_F(ServerFixture, APortInUseIsRefused) {
+    start();
+    ServerOptions o;
+    o.initPort = server_->initPort();
+    o.reportPort = 0;
+    o.configFile = (dir_ / "config.json").string();
+    o.dataDir = (dir_ / "data2").string();
+    CompanionServer second(o);
+    std::string error;
+    EXPECT_FALSE(second.start(error));
+    EXPECT_NE(error.find(std::to_string(o.initPort)), std::string::npos) << error;
+}
+
 TEST(FormBody, ParsesAndRejects) {
     auto ok = server::FormBody::parse("a=1&b=x%20y&c=&d=p+q&");
     ASSERT_TRUE(ok);
