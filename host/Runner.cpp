@@ -263,7 +263,11 @@ void Runner::step() {
 // included); the wait for the next frame of a window is not.
 void Runner::stepFrame(float dt) {
     Clock::time_point start = Clock::now();
-    Director::getInstance()->step(dt);
+    Director* director = Director::getInstance();
+    director->step(dt);
+    // A window shows a frame when the next one begins; while drawing is stopped (the app in
+    // the background) show the last one now so it does not stay hidden.
+    if (window_ && !director->isAnimating()) renderer_->presentPendingFrame();
     frames_.add(millisecondsSince(start));
     simulatedSeconds_ = Director::getInstance()->totalTime();
     if (hooks_) hooks_->checkRunningScene();
