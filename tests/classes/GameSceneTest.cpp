@@ -249,7 +249,8 @@ TEST_F(GameSceneTest, HomeInThePanelLeavesWithAThreeSecondFade) {
     MenuItem* home = panelButton(0);
     tapItem(home);
     EXPECT_FALSE(home->isEnabled());
-    EXPECT_EQ(SpriteFrameCache::getInstance()->frameCount(), 0u);
+    // Emptied: the new menu holds only the sheets it loads itself.
+    EXPECT_FALSE(SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded("data_game.plist"));
     EXPECT_EQ(audioCalls("engine", "stopAll").empty(), false);
     h.step(1.0f);
     EXPECT_NE(dynamic_cast<TransitionScene*>(h.director().getRunningScene()), nullptr);

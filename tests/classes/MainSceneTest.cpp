@@ -1,4 +1,5 @@
-// The stand-in main menu: the eight buttons and opening a game on the frame.
+// The main menu's game buttons and opening a game on the frame (offline, so the menu's
+// start-up flow ends at once in the network error; the menu's own tests are in tests/menu).
 
 #include "Classes/LogoScene.h"
 #include "Classes/MainScene.h"
@@ -11,13 +12,20 @@
 
 using namespace engine;
 
+class OfflineHost : public HostBridge {
+  public:
+    bool isNetworkConnected() override { return false; }
+};
+
 class MainSceneTest : public ClassesFixture {
   protected:
     void startMenu() {
+        HostBridge::install(std::make_unique<OfflineHost>());
         h.settings().setBoolForKey("isCheckPrivacy", true);  // not the first start
         h.run(LogoScene::createScene());
         h.step(2.6f);
         ASSERT_EQ(runningLayer(), "MainScene");
+        h.first<MainScene>()->makeMenu();  // the buttons a completed start-up flow builds
     }
 };
 
@@ -39,19 +47,18 @@ TEST_F(MainSceneTest, AButtonOpensItsGameWithAThreeSecondFade) {
     for (MyMenuItem* b : h.findAll<MyMenuItem>())
         if (b->getTag() == 3) button = b;
     ASSERT_NE(button, nullptr);
-    h.tap(button->getPosition());
+    h.first<MainScene>()->gameCallBack(button);  // the network error covers the buttons
     EXPECT_EQ(Util::getInstance()->gameIndex, 3);
-    h.frames(1);
+    h.step(1.05f);  // the game's title first
     EXPECT_NE(dynamic_cast<TransitionFade*>(h.director().getRunningScene()), nullptr);
     h.step(3.1f);
-    EXPECT_EQ(runningLayer(), "TestGame");
+    EXPECT_EQ(runningLayer(), "ComingSoonGame");
     EXPECT_TRUE(h.logContains("gamePath === game3_3_en/"));
 }
 
 TEST_F(MainSceneTest, TheTestGameEndsOnItsFifthTouchAndItsHomeButtonAsks) {
     startMenu();
-    h.tap({122, 228});
-    h.step(3.2f);
+    h.run(TestGame::createScene());
     ASSERT_EQ(runningLayer(), "TestGame");
     auto* game = h.first<TestGame>();
     for (int i = 0; i < TestGame::kTouchesToFinish; ++i) {

@@ -1,0 +1,175 @@
+// The start-up flow of a new menu: every outcome from the network check to the completed menu
+// with its promotion popup, and the flow running again after a game.
+
+#include "Classes/GameScene.h"
+#include "Classes/popups/AdAppPopup.h"
+#include "Classes/popups/ToastBox.h"
+#include "MenuFixture.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemImage.h"
+
+using namespace engine;
+
+namespace {
+
+class MainSceneFlowTest : public MenuFixture {
+  protected:
+    bool blocked() {  // no header and no game buttons
+        return menu()->getGameMenu() == nullptr && menu()->getHeaderMenu()->getChildrenCount() == 0;
+    }
+    void expectNetworkError() {
+        ASSERT_NE(menu()->getChildByTag(MainScene::kNetworkErrorTag), nullptr);
+        EXPECT_EQ(menu()->getChildByTag(MainScene::kNetworkErrorTag)->getLocalZOrder(), 190);
+        EXPECT_EQ(menu()->getChildByTag(MainScene::kLoadingTag), nullptr);
+        EXPECT_TRUE(blocked());
+    }
+    void pressPopupButton(Node* popup) {
+        for (auto* item : h().findAll<MenuItem>()) {
+            Node* p = item;
+            while (p && p != popup)
+                p = p->getParent();
+            if (p && item->getTag() == CommonPopup::kButtonTag) return tapNode(item);
+        }
+        FAIL() << "no button";
+    }
+};
+
+TEST_F(MainSceneFlowTest, OfflineShowsTheNetworkErrorWithoutARequest) {
+    host_->wifi = false;
+    host_->network = false;
+    h().run(MainScene::createScene());
+    h().frames(30);
+    expectNetworkError();
+    EXPECT_TRUE(server_.received().empty());
+
+    pressPopupButton(menu()->getChildByTag(MainScene::kNetworkErrorTag));
+    EXPECT_EQ(Application::exitCode(), 0);
+}
+
+TEST_F(MainSceneFlowTest, MobileDataAloneIsOnline) {
+    host_->wifi = false;
+    openReadyMenu();
+    EXPECT_EQ(requests("/init"), 1);
+}
+
+TEST_F(MainSceneFlowTest, LoadingLayerWhileTheRequestRuns) {
+    server_.setInitReply(replyJson({}));
+    h().run(MainScene::createScene());
+    Node* loading = menu()->getChildByTag(MainScene::kLoadingTag);
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->getLocalZOrder(), 185);
+    ASSERT_EQ(loading->getChildrenCount(), 1u);
+    EXPECT_EQ(loading->getChildren()[0]->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(menu()->getGameMenu(), nullptr);
+}
+
+TEST_F(MainSceneFlowTest, FailedStartsEndInTheNetworkError) {
+    const struct {
+        const char* what;
+        std::string reply;
+        int status;
+        bool brokenPicture;
+    } cases[] = {
+        {"error status", replyJson({}), 500, false},
+        {"short reply", "{}", 200, false},
+        {"picture that breaks off", replyJson({.brokenPicture = true}), 200, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CommonRPC::destroyInstance();  // no picture left queued from the case before
+        server_.setInitReply(c.reply, c.status);
+        h().run(MainScene::createScene());
+        ASSERT_TRUE(stepUntil([&] { return flowEnded(); }));
+        expectNetworkError();
+    }
+}
+
+TEST_F(MainSceneFlowTest, MaintenanceBlocksTheMenuEvenWhenOutOfDate) {
+    for (int version : {10, 11}) {
+        openMenu({.active = 0, .versionCode = version});
+        ASSERT_NE(maintenance(), nullptr) << version;
+        EXPECT_EQ(maintenance()->getLocalZOrder(), 180);
+        EXPECT_EQ(menu()->getChildByTag(MainScene::kUpdateTag), nullptr);
+        EXPECT_TRUE(blocked());
+    }
+    pressPopupButton(maintenance());
+    EXPECT_EQ(Application::exitCode(), 0);
+}
+
+TEST_F(MainSceneFlowTest, NewerVersionAsksForTheUpdateThenEnds) {
+    openMenu({.versionCode = 11});
+    auto* notice = dynamic_cast<ToastBox*>(menu()->getChildByTag(MainScene::kUpdateTag));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->getLocalZOrder(), 180);
+    EXPECT_EQ(notice->getButton(1), nullptr) << "one button";
+    EXPECT_TRUE(blocked());
+    EXPECT_FALSE(Application::exitCode().has_value());
+
+    tapNode(notice->getButton(0));
+    EXPECT_TRUE(h().logContains(">>>> Send JNI Update"));
+    EXPECT_EQ(host_->updates, 1);
+    EXPECT_EQ(Application::exitCode(), 0);
+}
+
+TEST_F(MainSceneFlowTest, EqualVersionCompletesTheMenuAndReportsTheHeader) {
+    openReadyMenu();
+    EXPECT_EQ(menu()->getGameMenu()->getChildrenCount(), 8u);
+    EXPECT_EQ(menu()->getHeaderMenu()->getChildrenCount(), 3u);
+    EXPECT_EQ(maintenance(), nullptr);
+    ASSERT_TRUE(stepUntil([&] { return requests("/rpc/mobile/advertise/show") == 1; }));
+    Menu* buttons = menu()->getGameMenu();
+    menu()->setHeader();  // built once per menu: a second call changes nothing
+    EXPECT_EQ(menu()->getHeaderMenu()->getChildrenCount(), 3u);
+    EXPECT_EQ(menu()->getGameMenu(), buttons);
+    for (const auto& r : server_.received()) {
+        if (r.path != "/rpc/mobile/advertise/show") continue;
+        EXPECT_EQ(r.body,
+                  "banner=0&country=english&home=1&list=0&package=com.funplay.pack&popup=0&"
+                  "popup_package=com.promo.more&os=android&language=english");
+    }
+}
+
+TEST_F(MainSceneFlowTest, PromotionOpensHalfASecondLaterOnlyWhenDue) {
+    const struct {
+        const char* what;
+        ServerReply answer;
+        bool opens;
+    } cases[] = {
+        {"due after a reset", {}, true},
+        {"period not over", {.popupPeriod = 24, .time = 1000}, false},
+        {"due but no record", {.popupCount = 0}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings().deleteValueForKey("popup_setting_time");
+        settings().deleteValueForKey("popup_index");
+        util().popupSettingTime = 0;
+        openReadyMenu(c.answer);
+        h().step(0.4f);
+        EXPECT_EQ(menu()->getChildByTag(MainScene::kPromotionTag), nullptr);
+        h().step(0.2f);
+        Node* popup = menu()->getChildByTag(MainScene::kPromotionTag);
+        EXPECT_EQ(popup != nullptr, c.opens);
+        if (popup) {
+            EXPECT_EQ(popup->getLocalZOrder(), 180);
+        }
+    }
+    EXPECT_TRUE(h().logContains("AdAppPopup: no popup record at index 0 of 0"));
+}
+
+TEST_F(MainSceneFlowTest, ReturningFromAGameRunsTheWholeFlowAgain) {
+    openReadyMenu({.time = 1000});
+    ASSERT_TRUE(stepUntil([&] { return requests("/rpc/mobile/advertise/show") == 1; }));
+    menu()->gameCallBack(menu()->getGameMenu()->getChildByTag(0));
+    h().step(4.5f);
+    ASSERT_EQ(runningLayer(), "ComingSoonGame");
+    h().first<GameScene>()->exitGame();
+    h().step(3.5f);
+    ASSERT_EQ(runningLayer(), "MainScene");
+    ASSERT_TRUE(stepUntil([&] { return flowEnded(); }));
+    EXPECT_NE(menu()->getGameMenu(), nullptr);
+    EXPECT_EQ(requests("/init"), 2);
+    EXPECT_TRUE(stepUntil([&] { return requests("/rpc/mobile/advertise/show") == 2; }));
+}
+
+}  // namespace
