@@ -193,7 +193,8 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
 size_t ActionManager::getNumberOfRunningActions() const {
     size_t count = 0;
     for (const auto& [target, element] : impl_->byTarget) {
-        count += getNumberOfRunningActionsInTarget(target);
+        count += std::count_if(element->entries.begin(), element->entries.end(),
+                               [](const Entry& e) { return e.action != nullptr; });
     }
     return count;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A frame animation: sprite frames shown one after another, each for delayPerUnit seconds,
-// played `loops` times (-1 plays forever). The Animate action reads exactly these accessors.
+// played `loops` times (a negative count, such as -1, plays forever). The Animate action reads
+// exactly these accessors.
 
 #include <vector>
 
@@ -16,7 +17,7 @@ class Animation : public Object {
 
     const std::vector<Ref<SpriteFrame>>& getFrames() const { return frames_; }
     float getDelayPerUnit() const { return delayPerUnit_; }
-    int getLoops() const { return loops_; }  // -1: forever
+    int getLoops() const { return loops_; }  // negative: forever
     float getDuration() const;               // one loop, in seconds
     void setRestoreOriginalFrame(bool restore) { restoreOriginalFrame_ = restore; }
     bool getRestoreOriginalFrame() const { return restoreOriginalFrame_; }  // when done

@@ -16,10 +16,16 @@ void Application::exit(int code) {
     if (g_handler) g_handler(code);
 }
 
-std::optional<int> Application::exitCode() { return g_code; }
+std::optional<int> Application::exitCode() {
+    return g_code;
+}
 
-void Application::reset() { g_code.reset(); }
+void Application::reset() {
+    g_code.reset();
+}
 
-void Application::setExitHandler(std::function<void(int)> handler) { g_handler = std::move(handler); }
+void Application::setExitHandler(std::function<void(int)> handler) {
+    g_handler = std::move(handler);
+}
 
 }  // namespace engine

@@ -8,10 +8,10 @@
 namespace engine {
 
 class Application {
-public:
-    static void exit(int code);                 // records the code and calls the handler
-    static std::optional<int> exitCode();       // set once exit() was called
-    static void reset();                        // forget a recorded exit (tests)
+  public:
+    static void exit(int code);            // records the code and calls the handler
+    static std::optional<int> exitCode();  // set once exit() was called
+    static void reset();                   // forget a recorded exit (tests)
     static void setExitHandler(std::function<void(int)> handler);
 };
 

@@ -47,9 +47,11 @@ void LogSinks::emit(const std::string& line) {
     {
         std::lock_guard lock(r.mutex);
         if (r.echo) std::fprintf(stderr, "%s\n", line.c_str());
-        for (auto& [id, s] : r.sinks) sinks.push_back(s);
+        for (auto& [id, s] : r.sinks)
+            sinks.push_back(s);
     }
-    for (auto& s : sinks) s(line);
+    for (auto& s : sinks)
+        s(line);
 }
 
 void log(const char* format, ...) {
@@ -62,7 +64,8 @@ void log(const char* format, ...) {
     std::string line(n > 0 ? static_cast<size_t>(n) : 0, '\0');
     if (n > 0) std::vsnprintf(line.data(), line.size() + 1, format, args);
     va_end(args);
-    while (!line.empty() && line.back() == '\n') line.pop_back();
+    while (!line.empty() && line.back() == '\n')
+        line.pop_back();
     LogSinks::emit(line);
 }
 

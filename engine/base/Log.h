@@ -14,9 +14,9 @@ void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void logTagged(std::string_view tag, std::string_view text);
 
 class LogSinks {
-public:
+  public:
     using Sink = std::function<void(const std::string& line)>;
-    static int add(Sink sink);       // returns an id for remove()
+    static int add(Sink sink);  // returns an id for remove()
     static void remove(int id);
     static void setEchoToStderr(bool on);  // tests turn the console echo off
     static void emit(const std::string& line);

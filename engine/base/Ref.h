@@ -9,7 +9,7 @@
 namespace engine {
 
 class Object {
-public:
+  public:
     Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -22,16 +22,16 @@ public:
 
     static long liveObjects();  // number of Objects alive right now (for leak checks)
 
-protected:
+  protected:
     virtual ~Object();
 
-private:
+  private:
     int refCount_ = 0;
 };
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : p_(p) {
@@ -62,7 +62,7 @@ public:
     // Gives up ownership without releasing; used by converting moves.
     T* detach() { return std::exchange(p_, nullptr); }
 
-private:
+  private:
     T* p_ = nullptr;
 };
 

@@ -6,8 +6,12 @@ namespace {
 std::optional<std::time_t> g_fixed;
 }
 
-std::time_t WallClock::now() { return g_fixed ? *g_fixed : std::time(nullptr); }
+std::time_t WallClock::now() {
+    return g_fixed ? *g_fixed : std::time(nullptr);
+}
 
-void WallClock::fix(std::optional<std::time_t> seconds) { g_fixed = seconds; }
+void WallClock::fix(std::optional<std::time_t> seconds) {
+    g_fixed = seconds;
+}
 
 }  // namespace engine

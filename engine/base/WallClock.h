@@ -7,8 +7,8 @@
 namespace engine {
 
 class WallClock {
-public:
-    static std::time_t now();                              // seconds since the epoch
+  public:
+    static std::time_t now();                             // seconds since the epoch
     static void fix(std::optional<std::time_t> seconds);  // nullopt: the real clock again
 };
 

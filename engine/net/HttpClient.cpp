@@ -98,7 +98,7 @@ bool HttpClient::waitForResponse(std::chrono::milliseconds timeout) {
     return jobDone_.wait_for(lock, timeout, [this] { return !done_.empty(); });
 }
 
-std::deque<HttpClient::Done> HttpClient::takeDone() {
+std::vector<HttpClient::Done> HttpClient::takeDone() {
     std::lock_guard lock(mutex_);
     return std::exchange(done_, {});
 }

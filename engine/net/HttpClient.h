@@ -14,6 +14,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/net/CurlSession.h"
 #include "engine/net/HttpRequest.h"
@@ -64,7 +65,7 @@ class HttpClient {
 
     void runWorker();
     bool nextJob(Job& job);
-    std::deque<Done> takeDone();
+    std::vector<Done> takeDone();
     void deliver(Done done);
 
     std::chrono::milliseconds connectTimeout_{10'000};
@@ -80,7 +81,7 @@ class HttpClient {
     std::condition_variable jobQueued_;
     std::condition_variable jobDone_;
     std::deque<Job> jobs_;
-    std::deque<Done> done_;
+    std::vector<Done> done_;  // a vector: handing over an empty one each frame allocates nothing
     bool stopping_ = false;
 
     CurlSession session_;

@@ -27,9 +27,8 @@ class HttpRequest : public Object {
     void setBody(std::string_view bytes) { body_.assign(bytes.begin(), bytes.end()); }
     void setBody(std::vector<char> bytes) { body_ = std::move(bytes); }
     const std::vector<char>& body() const { return body_; }
-    void setHeaders(std::vector<std::string> lines) {
-        headers_ = std::move(lines);
-    }  // "Name: value"
+    // Extra header lines, each "Name: value".
+    void setHeaders(std::vector<std::string> lines) { headers_ = std::move(lines); }
     const std::vector<std::string>& headers() const { return headers_; }
     void setTag(std::string tag) { tag_ = std::move(tag); }
     const std::string& tag() const { return tag_; }

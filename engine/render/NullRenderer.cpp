@@ -5,13 +5,14 @@ namespace engine {
 namespace {
 // A target whose texture keeps transparent CPU pixels of the asked size.
 class NullRenderTarget : public RenderTarget {
-public:
-    NullRenderTarget(int w, int h) : texture_(Texture2D::createWithPremultiplied(Image::blank(w, h))) {}
+  public:
+    NullRenderTarget(int w, int h)
+        : texture_(Texture2D::createWithPremultiplied(Image::blank(w, h))) {}
     Ref<Texture2D> texture() const override { return texture_; }
     int width() const override { return texture_->pixelsWide(); }
     int height() const override { return texture_->pixelsHigh(); }
 
-private:
+  private:
     Ref<Texture2D> texture_;
 };
 }  // namespace

@@ -6,7 +6,7 @@
 namespace engine {
 
 class NullRenderer : public Renderer {
-public:
+  public:
     void beginFrame(Size) override { quadsThisFrame_ = 0; }
     void endFrame() override { quadsLastFrame_ = quadsThisFrame_; }
     void drawQuads(Texture2D*, BlendFunc, std::span<const Quad> quads) override {
@@ -25,7 +25,7 @@ public:
 
     int quadsLastFrame() const { return quadsLastFrame_; }
 
-private:
+  private:
     int quadsThisFrame_ = 0;
     int quadsLastFrame_ = 0;
 };

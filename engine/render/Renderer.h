@@ -16,9 +16,9 @@
 namespace engine {
 
 struct QuadVertex {
-    Vec2 pos;       // in the current target's coordinates
+    Vec2 pos;            // in the current target's coordinates
     float u = 0, v = 0;  // texture coordinates, v = 0 at the top row of the image
-    Color4B color;  // premultiplied tint: rgb already multiplied by a
+    Color4B color;       // premultiplied tint: rgb already multiplied by a
 };
 
 struct Quad {
@@ -27,14 +27,14 @@ struct Quad {
 
 // An offscreen colour + stencil buffer; its texture can be drawn like any other.
 class RenderTarget : public Object {
-public:
+  public:
     virtual Ref<Texture2D> texture() const = 0;
     virtual int width() const = 0;
     virtual int height() const = 0;
 };
 
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
 
     // Starts a frame on the window (or headless surface) with a projection of `designSize`.

@@ -154,6 +154,7 @@ void Director::injectKeyReleased(KeyCode key) {
 }
 
 void Director::deliverInput() {
+    if (input_.empty()) return;  // most frames: no need to build (and free) an empty queue
     std::deque<InputEvent> events;
     events.swap(input_);
     for (const InputEvent& event : events) {

@@ -1,8 +1,9 @@
 #pragma once
 // The director: one running scene, the frame step, the scheduler, the action manager and the
 // event dispatcher. Everything happens in step(dt): queued input is delivered, finished HTTP
-// replies are handed out, the scheduler ticks (timers, updates, actions), a requested scene
-// change takes place, and the running scene is drawn when a renderer is attached.
+// replies and sound-finished callbacks are handed out, the scheduler ticks (actions, timers,
+// updates), a requested scene change takes place, and the running scene is drawn when a
+// renderer is attached and drawing is on.
 
 #include <deque>
 #include <map>
@@ -52,7 +53,7 @@ class Director {
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }
 
-    void step(float dt);
+    void step(float dt);  // one frame of `dt` simulated seconds (see the top of this file)
     double totalTime() const { return totalTime_; }  // simulated seconds stepped so far
     unsigned long frameCount() const { return frames_; }
 

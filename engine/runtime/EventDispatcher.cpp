@@ -112,20 +112,23 @@ void EventDispatcher::setPaused(Node* node, bool recursive, bool paused) {
 }
 
 std::vector<Ref<EventListener>> EventDispatcher::listenersInOrder(EventListener::Kind kind) const {
-    std::unordered_map<const Node*, size_t> drawOrder;
-    Director* director = Director::instanceIfExists();
-    if (Scene* scene = director ? director->getRunningScene() : nullptr) {
-        numberInDrawingOrder(scene, drawOrder);
-    }
     std::vector<Ref<EventListener>> fixedLow, sceneGraph, fixedHigh;
     for (const auto& l : listeners_) {
         if (l->getKind() != kind || !l->enabled_ || l->paused_) continue;
-        if (l->node_ && !drawOrder.count(l->node_)) continue;
         if (l->node_) {
             sceneGraph.push_back(l);
         } else {
             (l->fixedPriority_ < 0 ? fixedLow : fixedHigh).push_back(l);
         }
+    }
+    // Numbering the running scene walks the whole tree; only scene-graph listeners need it.
+    std::unordered_map<const Node*, size_t> drawOrder;
+    if (!sceneGraph.empty()) {
+        Director* director = Director::instanceIfExists();
+        if (Scene* scene = director ? director->getRunningScene() : nullptr) {
+            numberInDrawingOrder(scene, drawOrder);
+        }
+        std::erase_if(sceneGraph, [&](const auto& l) { return !drawOrder.count(l->node_); });
     }
     auto byPriority = [](const auto& a, const auto& b) {
         return a->fixedPriority_ != b->fixedPriority_ ? a->fixedPriority_ < b->fixedPriority_

@@ -24,19 +24,24 @@ class EventDispatcher {
     EventDispatcher(const EventDispatcher&) = delete;
     EventDispatcher& operator=(const EventDispatcher&) = delete;
 
+    // A listener is registered once; adding it again while registered does nothing.
     void addEventListenerWithSceneGraphPriority(Ref<EventListener> listener, Node* node);
+    // Priority 0 belongs to the scene graph; a fixed listener asking for it gets 1.
     void addEventListenerWithFixedPriority(Ref<EventListener> listener, int priority);
     void removeEventListener(EventListener* listener);
+    // `recursive`: the listeners of the node's whole subtree too.
     void removeEventListenersForTarget(Node* node, bool recursive = false);
     void removeAllEventListeners();
     void pauseEventListenersForTarget(Node* node, bool recursive = false);
     void resumeEventListenersForTarget(Node* node, bool recursive = false);
-    size_t listenerCount() const { return listeners_.size(); }
+    size_t listenerCount() const { return listeners_.size(); }  // registered, paused included
 
-    // Off while a scene transition runs: events are dropped.
+    // While off, every event is dropped. (The director itself holds input back while a scene
+    // transition runs; it does not switch this.)
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
 
+    // The director calls these with the input it queued, at the start of a step.
     void dispatchTouch(TouchPhase phase, Touch& touch);
     void dispatchKey(KeyCode key, bool pressed);
 

@@ -1,5 +1,5 @@
 #pragma once
-// Runs timers and per-frame updates for targets, then the action manager. A target is any
+// Ticks the action manager, then timers and per-frame updates for targets. A target is any
 // object identified by its address; the scheduler never owns it. Paused targets wait; callbacks
 // may unschedule themselves, other timers or remove their node while the scheduler runs.
 
@@ -50,10 +50,11 @@ class Scheduler {
     std::set<void*> pauseAllTargets();
     void resumeTargets(const std::set<void*>& targets);
 
-    // The action manager is ticked after the timers and updates, as a pausable target.
+    // The action manager is ticked before the timers and updates, as a pausable target: an
+    // action started by a timer or an update takes its first step on the next frame.
     void setActionManager(ActionManager* manager) { actionManager_ = manager; }
 
-    void update(float dt);  // timers, then updates, then the action manager
+    void update(float dt);  // the action manager, then timers, then updates
 
   private:
     struct Timer;

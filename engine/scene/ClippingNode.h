@@ -8,7 +8,7 @@
 namespace engine {
 
 class ClippingNode : public Node {
-public:
+  public:
     static Ref<ClippingNode> create(Ref<Node> stencil = nullptr);
 
     void setStencil(Ref<Node> stencil);
@@ -27,7 +27,7 @@ public:
     void onExit() override;
     void cleanup() override;
 
-private:
+  private:
     Ref<Node> stencil_;
     float alphaThreshold_ = 1;
     bool inverted_ = false;

@@ -269,8 +269,14 @@ Rect Node::getBoundingBox() const {
 // Scale and clockwise rotation about the anchor point, which sits at the position (or, with
 // the ignore-anchor flag, the lower-left corner sits at the position).
 AffineTransform Node::getNodeToParentTransform() const {
-    float radians = rotation_ * std::numbers::pi_v<float> / 180.0f;
-    float cosR = std::cos(radians), sinR = std::sin(radians);
+    // Most nodes never turn, so skip the trigonometry: at ±0 degrees the cosine is 1 and the
+    // sine is that same signed zero.
+    float cosR = 1, sinR = rotation_;
+    if (rotation_ != 0) {
+        float radians = rotation_ * std::numbers::pi_v<float> / 180.0f;
+        cosR = std::cos(radians);
+        sinR = std::sin(radians);
+    }
     AffineTransform t{cosR * scaleX_, -sinR * scaleX_, sinR * scaleY_, cosR * scaleY_, 0, 0};
     Vec2 anchor = getAnchorPointInPoints();
     Vec2 origin = ignoreAnchor_ ? position_ + anchor : position_;

@@ -80,7 +80,7 @@ class Node : public Object {
     void setScale(float sx, float sy);
     virtual void setScaleX(float sx);
     virtual void setScaleY(float sy);
-    float getScale() const { return scaleX_; }
+    float getScale() const { return scaleX_; }  // the x scale; meaningful when x and y agree
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
     virtual void setRotation(float degreesClockwise);

@@ -34,8 +34,8 @@ void ParallaxNode::removeAllChildrenWithCleanup(bool cleanup) {
 void ParallaxNode::updateChildPositions() {
     Vec2 pos = getPosition();
     for (const Entry& e : entries_) {
-        e.child->setPosition(Vec2{-pos.x + pos.x * e.ratio.x + e.offset.x,
-                                  -pos.y + pos.y * e.ratio.y + e.offset.y});
+        e.child->setPosition(
+            Vec2{-pos.x + pos.x * e.ratio.x + e.offset.x, -pos.y + pos.y * e.ratio.y + e.offset.y});
     }
 }
 

@@ -9,7 +9,7 @@
 namespace engine {
 
 class ParallaxNode : public Node {
-public:
+  public:
     static Ref<ParallaxNode> create();
 
     void addChild(Ref<Node> child, int z, const Vec2& ratio, const Vec2& offset);
@@ -23,7 +23,7 @@ public:
     using Node::visit;
     void visit(Renderer& renderer, const AffineTransform& parentToTarget) override;
 
-private:
+  private:
     struct Entry {
         Node* child;  // held as a child of this node
         Vec2 ratio;

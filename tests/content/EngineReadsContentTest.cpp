@@ -12,28 +12,14 @@
 #include "engine/base/Log.h"
 #include "engine/spine/Atlas.h"
 #include "engine/spine/SkeletonJson.h"
+#include "tests/engine/LogCapture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using content_test::contentDir;
 
-// Collects the engine's log lines while it lives.
-class LogCapture {
-  public:
-    LogCapture() {
-        engine::LogSinks::setEchoToStderr(false);
-        id_ = engine::LogSinks::add([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() {
-        engine::LogSinks::remove(id_);
-        engine::LogSinks::setEchoToStderr(true);
-    }
-    std::vector<std::string> lines;
-
-  private:
-    int id_ = 0;
-};
+using enginetest::LogCapture;
 
 std::string text(const fs::path& file) {
     const auto bytes = content_test::readBytes(file);

@@ -4,7 +4,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "ContentFiles.h"
+#include "SoundCheck.h"
 
 namespace {
 
@@ -380,47 +380,17 @@ TEST_F(JigsawSheetCheck, SizesTheLayoutReliesOn) {
 
 namespace {
 
-class MenuJigsawSoundCheck : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
-        Mix_Init(MIX_INIT_MP3);
-        ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
-    }
-    static void TearDownTestSuite() {
-        Mix_CloseAudio();
-        Mix_Quit();
-        SDL_Quit();
-    }
-};
+class MenuJigsawSoundCheck : public content_test::SoundCheck {};
 
 }  // namespace
 
 // Every sound decodes, is audible and fits its moment: a game title is said within the second
 // before the game starts; the pick-up click is short enough not to lag behind the finger.
 TEST_F(MenuJigsawSoundCheck, SoundsDecodeAndFitTheirUse) {
-    struct Case {
-        std::string file;
-        double minSeconds, maxSeconds;
-    };
-    std::vector<Case> cases = {{kJigsaw + "narr_01.mp3", 1.5, 8},
-                               {kJigsaw + "snd_click.mp3", 0.03, 0.4},
-                               {kJigsaw + "snd_success.mp3", 0.8, 3}};
+    std::vector<content_test::SoundCase> cases = {{kJigsaw + "narr_01.mp3", 1.5, 8},
+                                                  {kJigsaw + "snd_click.mp3", 0.03, 0.4},
+                                                  {kJigsaw + "snd_success.mp3", 0.8, 3}};
     for (int game = 0; game <= 7; ++game)
         cases.push_back({"game3_" + std::to_string(game) + "_en/title.mp3", 0.4, 2.0});
-    for (const auto& c : cases) {
-        Mix_Chunk* chunk = Mix_LoadWAV((contentDir() / c.file).c_str());
-        ASSERT_NE(chunk, nullptr) << c.file << ": " << Mix_GetError();
-        const auto* samples = reinterpret_cast<const int16_t*>(chunk->abuf);
-        const size_t count = chunk->alen / 2;
-        int loudest = 0;
-        for (size_t i = 0; i < count; ++i)
-            loudest = std::max(loudest, std::abs(int(samples[i])));
-        const double seconds = count / 2.0 / 44100.0;
-        EXPECT_GT(loudest, 3000) << c.file << " is nearly silent";
-        EXPECT_GE(seconds, c.minSeconds) << c.file;
-        EXPECT_LE(seconds, c.maxSeconds) << c.file;
-        Mix_FreeChunk(chunk);
-    }
+    expectSoundsFit(cases);
 }

@@ -3,7 +3,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 #include <pugixml.hpp>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "ContentFiles.h"
+#include "SoundCheck.h"
 
 namespace {
 
@@ -182,53 +182,23 @@ TEST(SharedContentCheck, GameStringsFilesAndTheirFaces) {
     }
 }
 
-class SharedSoundCheck : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
-        Mix_Init(MIX_INIT_MP3);
-        ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
-    }
-    static void TearDownTestSuite() {
-        Mix_CloseAudio();
-        Mix_Quit();
-        SDL_Quit();
-    }
-};
+class SharedSoundCheck : public content_test::SoundCheck {};
 
 // Every sound decodes, is audible, and has the length its use needs: music long enough to loop
 // under play, interface sounds short enough not to lag behind a tap.
 TEST_F(SharedSoundCheck, SoundsDecodeAndFitTheirUse) {
-    struct Case {
-        std::string file;
-        double minSeconds, maxSeconds;
-    };
-    std::vector<Case> cases = {{"back.mp3", 10, 60},
-                               {"sound/play0.mp3", 10, 60},
-                               {"sound/end.mp3", 5, 60},
-                               {"title.mp3", 1, 2.5},
-                               {"sound/ui_base_1.mp3", 0.03, 0.6},
-                               {"sound/ui_base_2.mp3", 0.03, 0.6},
-                               {"sound/ui_base_4.mp3", 0.03, 0.6}};
+    std::vector<content_test::SoundCase> cases = {{"back.mp3", 10, 60},
+                                                  {"sound/play0.mp3", 10, 60},
+                                                  {"sound/end.mp3", 5, 60},
+                                                  {"title.mp3", 1, 2.5},
+                                                  {"sound/ui_base_1.mp3", 0.03, 0.6},
+                                                  {"sound/ui_base_2.mp3", 0.03, 0.6},
+                                                  {"sound/ui_base_4.mp3", 0.03, 0.6}};
     for (int i = 2; i <= 6; ++i)
         cases.push_back({numbered("sound/game_base_%d.mp3", i), 0.1, 4});
     for (int i = 1; i <= 4; ++i)
         cases.push_back({numbered("sound/spine_%d.mp3", i), 0.3, 3});
-    for (const auto& c : cases) {
-        Mix_Chunk* chunk = Mix_LoadWAV((contentDir() / c.file).c_str());
-        ASSERT_NE(chunk, nullptr) << c.file << ": " << Mix_GetError();
-        const auto* samples = reinterpret_cast<const int16_t*>(chunk->abuf);
-        const size_t count = chunk->alen / 2;
-        int loudest = 0;
-        for (size_t i = 0; i < count; ++i)
-            loudest = std::max(loudest, std::abs(int(samples[i])));
-        const double seconds = count / 2.0 / 44100.0;
-        EXPECT_GT(loudest, 3000) << c.file << " is nearly silent";
-        EXPECT_GE(seconds, c.minSeconds) << c.file;
-        EXPECT_LE(seconds, c.maxSeconds) << c.file;
-        Mix_FreeChunk(chunk);
-    }
+    expectSoundsFit(cases);
 }
 
 // --- sizes the layouts rely on ------------------------------------------------------------------

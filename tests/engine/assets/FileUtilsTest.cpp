@@ -61,7 +61,7 @@ TEST_F(FileUtilsTest, ExistenceIsForRegularFilesOnly) {
     EXPECT_TRUE(files()->isFileExist("only_b.txt"));
     EXPECT_FALSE(files()->isFileExist("sub"));
     EXPECT_FALSE(files()->isFileExist(dir / "b"));
-    EXPECT_TRUE(logs.lines().empty()) << "an existence test expects misses and stays quiet";
+    EXPECT_TRUE(logs.lines.empty()) << "an existence test expects misses and stays quiet";
 }
 
 TEST_F(FileUtilsTest, OddNamesAreMissesNotCrashes) {
@@ -147,7 +147,7 @@ TEST_F(FileUtilsTest, WriteReplacesTheFileAndLeavesNoTemporaryBehind) {
 TEST_F(FileUtilsTest, FailedWriteIsReportedAndKeepsNothing) {
     EXPECT_FALSE(files()->writeStringToFile("x", dir / "no/such/dir/file.txt"));
     EXPECT_FALSE(files()->writeStringToFile("x", ""));
-    EXPECT_GE(logs.lines().size(), 1u);
+    EXPECT_GE(logs.lines.size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(dir / "no"));
 }
 

@@ -102,7 +102,7 @@ TEST_F(SpriteFrameCacheTest, ReadsRectFormsRotatedAndTrimmedFrames) {
         EXPECT_EQ(f->getTexture(), texture) << c.name;
     }
     EXPECT_EQ(cache()->frameCount(), 6u);
-    EXPECT_TRUE(logs.lines().empty());
+    EXPECT_TRUE(logs.lines.empty());
 }
 
 TEST_F(SpriteFrameCacheTest, ReadsTheOlderKeysWithTheTextureGiven) {
@@ -259,7 +259,7 @@ TEST_F(SpriteFrameCacheTest, BrokenSheetsAreLoggedAndNeverCrash) {
         logs.clear();
         cache()->addSpriteFramesWithFile("sheets/hero.plist", "sheets/hero.png");
         EXPECT_EQ(cache()->frameCount(), c.frames) << c.what;
-        EXPECT_GE(logs.lines().size(), 1u) << c.what;
+        EXPECT_GE(logs.lines.size(), 1u) << c.what;
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Small helpers for tests that touch the file system: a temporary directory removed at the end,
-// writing fixture files, and collecting the engine's log lines.
+// writing fixture files, and (through LogCapture.h) collecting the engine's log lines.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Log.h"
+#include "tests/engine/LogCapture.h"
 
 namespace enginetest {
 
@@ -45,31 +45,5 @@ inline std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-
-class LogCapture {
-  public:
-    LogCapture() {
-        engine::LogSinks::setEchoToStderr(false);
-        id_ = engine::LogSinks::add([this](const std::string& line) { lines_.push_back(line); });
-    }
-    ~LogCapture() {
-        engine::LogSinks::remove(id_);
-        engine::LogSinks::setEchoToStderr(true);
-    }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    const std::vector<std::string>& lines() const { return lines_; }
-    size_t count(const std::string& part) const {
-        return static_cast<size_t>(std::count_if(lines_.begin(), lines_.end(), [&](auto& line) {
-            return line.find(part) != std::string::npos;
-        }));
-    }
-    void clear() { lines_.clear(); }
-
-  private:
-    int id_ = 0;
-    std::vector<std::string> lines_;
-};
 
 }  // namespace enginetest

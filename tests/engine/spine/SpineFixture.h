@@ -10,9 +10,9 @@
 
 #include "engine/assets/Image.h"
 #include "engine/assets/Texture2D.h"
-#include "engine/base/Log.h"
 #include "engine/spine/Atlas.h"
 #include "engine/spine/SkeletonJson.h"
+#include "tests/engine/LogCapture.h"
 
 namespace spinetest {
 
@@ -85,26 +85,6 @@ inline engine::Ref<engine::SkeletonData> loadFixture(float scale = 1) {
     return engine::SkeletonJson(atlas, scale).readText(kSkeleton, "fixture.json");
 }
 
-// Records every log line while it lives, without echoing to the console.
-class LogRecorder {
-  public:
-    LogRecorder() {
-        engine::LogSinks::setEchoToStderr(false);
-        id_ = engine::LogSinks::add([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogRecorder() {
-        engine::LogSinks::remove(id_);
-        engine::LogSinks::setEchoToStderr(true);
-    }
-    bool contains(const std::string& text) const {
-        for (const std::string& line : lines)
-            if (line.find(text) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-
-  private:
-    int id_ = 0;
-};
+using LogRecorder = enginetest::LogCapture;
 
 }  // namespace spinetest

@@ -99,7 +99,7 @@ TEST(SettingsCrash, KilledWhileFlushingLeavesTheOldOrTheNewState) {
         SettingsStore reader;
         reader.setFilePath(path);
         const int generation = reader.getIntegerForKey("gen", -1);
-        ASSERT_EQ(logs.lines().size(), 0u) << "round " << round << ": the file is damaged";
+        ASSERT_EQ(logs.lines.size(), 0u) << "round " << round << ": the file is damaged";
         ASSERT_GE(generation, lastGeneration) << "round " << round << ": went back in time";
         ASSERT_TRUE(isGeneration(&reader, generation)) << "round " << round << ": mixed state";
         lastGeneration = generation;

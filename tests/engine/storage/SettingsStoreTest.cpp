@@ -44,7 +44,7 @@ TEST_F(SettingsStoreTest, AbsentKeysGiveTheDefaults) {
     EXPECT_EQ(store()->getDoubleForKey("d", 2.5), 2.5);
     EXPECT_EQ(store()->getStringForKey("s", "fallback"), "fallback");
     EXPECT_FALSE(store()->hasKey("isBackSound"));
-    EXPECT_TRUE(logs.lines().empty()) << "no file yet is the first start, not an error";
+    EXPECT_TRUE(logs.lines.empty()) << "no file yet is the first start, not an error";
 }
 
 TEST_F(SettingsStoreTest, FileIsInTheWritableDirectory) {
@@ -204,7 +204,7 @@ TEST_F(SettingsStoreTest, FailedFlushIsReportedAndKeepsTheValues) {
     store()->setFilePath(dir / "no/such/dir/settings.json");
     store()->setIntegerForKey("a", 1);
     EXPECT_FALSE(store()->flush());
-    EXPECT_GE(logs.lines().size(), 1u);
+    EXPECT_GE(logs.lines.size(), 1u);
     EXPECT_EQ(store()->getIntegerForKey("a"), 1);
 }
 
