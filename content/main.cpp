@@ -14,6 +14,7 @@
 #include "content/popups/PopupContent.h"
 #include "content/promo/PromoContent.h"
 #include "content/shared/SharedContent.h"
+#include "content/toolkit/Audio.h"
 #include "content/toolkit/Output.h"
 
 #if __has_include("content/menu/MenuContent.h")
@@ -71,6 +72,8 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--speak") return Audio::speechChildMain(argc, argv);
+    Audio::useSpeechProcess("/proc/self/exe");
     if (argc != 2 && argc != 4) return usage();
     std::set<std::string> only;
     if (argc == 4) {

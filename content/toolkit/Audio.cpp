@@ -6,9 +6,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <stdexcept>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace content {
 
@@ -77,10 +83,57 @@ struct Event {
 
 }  // namespace
 
-Sound Audio::speak(const std::string& text, int pitch, int wordsPerMinute,
-                   const std::string& voice) {
+namespace {
+
+std::string& speechExecutable() {
+    static std::string path;
+    return path;
+}
+
+// Speech from a fresh process: its first four bytes are the sample rate, then 16-bit samples.
+std::vector<short> speakInChild(const std::string& text, int pitch, int wordsPerMinute,
+                                const std::string& voice, int& rate) {
+    int fds[2];
+    if (pipe(fds) != 0) throw std::runtime_error("no pipe for the speech process");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addclose(&actions, fds[1]);
+    std::string pitchText = std::to_string(pitch), rateText = std::to_string(wordsPerMinute);
+    std::vector<char*> argv = {speechExecutable().data(),
+                               const_cast<char*>("--speak"),
+                               const_cast<char*>(voice.c_str()),
+                               pitchText.data(),
+                               rateText.data(),
+                               const_cast<char*>(text.c_str()),
+                               nullptr};
+    pid_t child = 0;
+    int spawned =
+        posix_spawn(&child, speechExecutable().c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    std::vector<char> bytes;
+    char buffer[65536];
+    for (ssize_t n; spawned == 0 && (n = read(fds[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0) break;
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+    close(fds[0]);
+    int status = 0;
+    if (spawned == 0) waitpid(child, &status, 0);
+    if (spawned != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || bytes.size() < 4)
+        throw std::runtime_error("the speech process failed for \"" + text + "\"");
+    std::memcpy(&rate, bytes.data(), 4);
+    std::vector<short> pcm((bytes.size() - 4) / 2);
+    std::memcpy(pcm.data(), bytes.data() + 4, pcm.size() * 2);
+    return pcm;
+}
+
+std::vector<short> speakInProcess(const std::string& text, int pitch, int wordsPerMinute,
+                                  const std::string& voice, int& rate) {
     std::lock_guard lock(speechMutex());
-    const int rate = speechRate();
+    rate = speechRate();
     if (espeak_SetVoiceByName(voice.c_str()) != EE_OK) {
         throw std::runtime_error("no espeak voice " + voice);
     }
@@ -91,6 +144,36 @@ Sound Audio::speak(const std::string& text, int pitch, int wordsPerMinute,
     espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
                  &pcm);
     espeak_Synchronize();
+    return pcm;
+}
+
+}  // namespace
+
+void Audio::useSpeechProcess(const std::string& executable) {
+    speechExecutable() = executable;
+}
+
+int Audio::speechChildMain(int argc, char** argv) {
+    if (argc != 6) return 2;
+    int rate = 0;
+    std::vector<short> pcm;
+    try {
+        pcm = speakInProcess(argv[5], std::atoi(argv[3]), std::atoi(argv[4]), argv[2], rate);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "speech: %s\n", e.what());
+        return 1;
+    }
+    std::fwrite(&rate, 4, 1, stdout);
+    std::fwrite(pcm.data(), 2, pcm.size(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+Sound Audio::speak(const std::string& text, int pitch, int wordsPerMinute,
+                   const std::string& voice) {
+    int rate = 0;
+    std::vector<short> pcm = speechExecutable().empty()
+                                 ? speakInProcess(text, pitch, wordsPerMinute, voice, rate)
+                                 : speakInChild(text, pitch, wordsPerMinute, voice, rate);
     Sound sound(resample(pcm, rate));
     sound.normalize(0.85);
     return sound;

@@ -29,6 +29,11 @@ class Audio {
     // English speech; pitch 0..99 (50 normal), speed in words a minute.
     static Sound speak(const std::string& text, int pitch = 60, int wordsPerMinute = 150,
                        const std::string& voice = "en-us");
+    // espeak-ng's output depends on everything it spoke before in the same process, so the
+    // generator speaks each text in a fresh child process of its own program: `executable
+    // --speak VOICE PITCH WPM TEXT` (answered by speechChildMain). Without it, in-process.
+    static void useSpeechProcess(const std::string& executable);
+    static int speechChildMain(int argc, char** argv);  // writes rate and samples to stdout
     // Renders notes through the General MIDI sound font; the tail lets the last notes ring.
     static Sound midi(const std::vector<Note>& notes, const std::vector<Program>& programs,
                       double tailSeconds = 0.6);
