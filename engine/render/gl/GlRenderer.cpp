@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/base/Log.h"
@@ -142,6 +143,7 @@ void GlRenderer::endFrame() {
     drawCallsLastFrame_ = drawCallsThisFrame_;
     targets_.resize(1);
     targets_[0].clipLevel = 0;
+    targets_[0].clips.clear();
     drawingMask_ = false;
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     applyTarget();
@@ -172,7 +174,32 @@ void GlRenderer::drawQuads(Texture2D* texture, BlendFunc blend, std::span<const 
         batchBlend_ = blend;
         batchVersion_ = texture ? texture->version() : 0;
     }
+    if (drawingMask_) markClipArea(quads);
     batch_->add(quads);
+}
+
+void GlRenderer::markClipArea(std::span<const Quad> quads) {
+    auto& clips = current().clips;
+    if (clips.empty()) return;
+    ClipArea& area = clips.back();
+    for (const Quad& q : quads) {
+        for (const QuadVertex* v : {&q.bl, &q.br, &q.tl, &q.tr}) {
+            if (!area.marked) area.low = area.high = v->pos;
+            area.marked = true;
+            area.low = {std::min(area.low.x, v->pos.x), std::min(area.low.y, v->pos.y)};
+            area.high = {std::max(area.high.x, v->pos.x), std::max(area.high.y, v->pos.y)};
+        }
+    }
+}
+
+// The quad that lowers a closing clip's level again: the mask's bounds (one point wider for
+// rasterisation at the edges), or the whole target when the mask was inverted.
+Quad GlRenderer::clipAreaQuad(const ClipArea& area) {
+    if (area.inverted) return fullTargetQuad();
+    Quad q = rectangle(area.high.x - area.low.x + 2, area.high.y - area.low.y + 2, 0, 1);
+    for (QuadVertex* v : {&q.bl, &q.br, &q.tl, &q.tr})
+        v->pos += area.low - Vec2{1, 1};
+    return q;
 }
 
 GlTexture* GlRenderer::prepareTexture(Texture2D* texture) {
@@ -239,6 +266,7 @@ void GlRenderer::beginClipMask(float alphaThreshold, bool inverted) {
         return;
     }
     current().clipLevel = parent + 1;
+    current().clips.push_back({inverted});
     drawingMask_ = false;
     glEnable(GL_STENCIL_TEST);
     glStencilMask(0xFF);
@@ -274,11 +302,17 @@ void GlRenderer::popClip() {
     if (state.clipLevel == 1) {
         glClearStencil(0);
         glClear(GL_STENCIL_BUFFER_BIT);
-    } else {
-        glStencilFunc(GL_EQUAL, state.clipLevel, 0xFF);
-        glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
-        drawNow(fullTargetQuad());
+    } else if (!state.clips.empty()) {
+        // Only where this clip raised the stencil; a full-target quad here made every nested
+        // clip cost a whole-screen fill.
+        const ClipArea& area = state.clips.back();
+        if (area.marked || area.inverted) {
+            glStencilFunc(GL_EQUAL, state.clipLevel, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
+            drawNow(clipAreaQuad(area));
+        }
     }
+    if (!state.clips.empty()) state.clips.pop_back();
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     --state.clipLevel;
     applyStencil();
@@ -330,6 +364,7 @@ void GlRenderer::clearTarget(Color4F colour) {
     glClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     current().clipLevel = 0;
+    current().clips.clear();
     applyStencil();
 }
 

@@ -49,17 +49,26 @@ class GlRenderer : public Renderer {
 
   private:
     // One framebuffer being drawn into: the frame or a render target.
+    // Where a clip's mask marked the stencil, so closing the clip lowers only that area.
+    struct ClipArea {
+        bool inverted = false;
+        bool marked = false;  // a mask quad was drawn
+        Vec2 low, high;       // bounds of the mask quads, in target coordinates
+    };
     struct TargetState {
         unsigned framebuffer = 0;
         PixelSize viewport;
         Size projection;
         int clipLevel = 0;  // stencil value inside the innermost clip
         bool valid = true;  // false for a target that could not be bound: draws are dropped
+        std::vector<ClipArea> clips;  // one per open clip level
     };
 
     void flush();
     void drawNow(const Quad& quad);  // a quad with the white texture, outside any batch
     Quad fullTargetQuad();
+    void markClipArea(std::span<const Quad> quads);
+    Quad clipAreaQuad(const ClipArea& area);
     TargetState& current();
     void applyTarget();
     void applyStencil();
