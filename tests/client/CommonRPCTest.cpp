@@ -8,23 +8,13 @@
 #include <set>
 
 #include "ClientFixture.h"
+#include "support/ClosedPort.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A port that was bound on 127.0.0.1 and closed again: connecting to it is refused.
-int closedPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
+using testsupport::closedPort;
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -12,24 +12,14 @@
 
 #include "TestHttpServer.h"
 #include "engine/net/HttpClient.h"
+#include "support/ClosedPort.h"
 
 using namespace engine;
 using namespace std::chrono_literals;
 
 namespace {
 
-// A port that was bound on 127.0.0.1 and closed again: connecting to it is refused.
-int closedPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
+using testsupport::closedPort;
 
 class HttpClientTest : public ::testing::Test {
   protected:
