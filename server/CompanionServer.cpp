@@ -49,14 +49,27 @@ void reuseAddressOnly(socket_t sock) {
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
 }
 
+// The library listens with a backlog of 5: when many clients connect at once on a busy
+// machine, the surplus handshakes wait a second for a retransmit and the requests are lost.
+// Listening again on the bound socket raises the backlog.
+constexpr int kListenBacklog = 256;
+
 bool bindPort(httplib::Server& server, const std::string& address, int wanted, int& bound) {
-    server.set_socket_options(reuseAddressOnly);
+    socket_t listening = INVALID_SOCKET;
+    server.set_socket_options([&listening](socket_t sock) {
+        reuseAddressOnly(sock);
+        listening = sock;
+    });
+    bool ok = false;
     if (wanted == 0) {
         bound = server.bind_to_any_port(address.c_str());
-        return bound > 0;
+        ok = bound > 0;
+    } else {
+        bound = wanted;
+        ok = server.bind_to_port(address.c_str(), wanted);
     }
-    bound = wanted;
-    return server.bind_to_port(address.c_str(), wanted);
+    if (ok && listening != INVALID_SOCKET) ::listen(listening, kListenBacklog);
+    return ok;
 }
 }  // namespace
 
@@ -67,6 +80,10 @@ CompanionServer::CompanionServer(ServerOptions options) : options_(std::move(opt
     reports_ = std::make_unique<ReportStore>(options_.dataDir);
     initServer_ = std::make_unique<httplib::Server>();
     reportServer_ = std::make_unique<httplib::Server>();
+    // One request per connection: a client that reuses a connection the server has just
+    // closed (the keep-alive limit or time-out) would otherwise lose that request.
+    initServer_->set_keep_alive_max_count(1);
+    reportServer_->set_keep_alive_max_count(1);
     routeInit();
     routeReports();
 }
