@@ -26,6 +26,7 @@
 #include "engine/render/gl/EglContext.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/EngineReset.h"
 #include "engine/storage/SettingsStore.h"
 
 using namespace engine;
@@ -61,16 +62,8 @@ class JigsawApp {
         Director::getInstance()->setRenderer(renderer_.get());
     }
     ~JigsawApp() {
-        Director::reset();
+        EngineReset::everything();  // while the GL context lives: textures free their GPU copies
         Util::destroyInstance();
-        AudioEngine::end();
-        MusicEffectsPlayer::end();
-        Audio::useBackend(nullptr);
-        AnimationCache::destroyInstance();
-        SpriteFrameCache::destroyInstance();
-        TextureCache::destroyInstance();
-        SettingsStore::destroyInstance();
-        WallClock::fix(std::nullopt);
         renderer_.reset();
         context_.reset();
         std::error_code ignored;

@@ -33,6 +33,7 @@
 #include "engine/render/gl/EglContext.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/EngineReset.h"
 #include "engine/storage/SettingsStore.h"
 #include "server/CompanionServer.h"
 
@@ -76,20 +77,11 @@ class MenuApp {
         SettingsStore::getInstance()->setBoolForKey("isCheckPrivacy", true);
     }
     ~MenuApp() {
-        Director::reset();
-        HttpClient::destroyInstance();
-        HttpClient::setReplyObserver(nullptr);
+        EngineReset::everything();  // while the GL context lives: textures free their GPU copies
         CommonRPC::destroyInstance();
         Util::destroyInstance();
         HostBridge::install(nullptr);
         server_.reset();
-        AudioEngine::end();
-        MusicEffectsPlayer::end();
-        Audio::useBackend(nullptr);
-        AnimationCache::destroyInstance();
-        SpriteFrameCache::destroyInstance();
-        TextureCache::destroyInstance();
-        SettingsStore::destroyInstance();
         renderer_.reset();
         context_.reset();
         std::error_code ignored;

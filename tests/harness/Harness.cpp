@@ -16,6 +16,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/WallClock.h"
 #include "engine/net/HttpClient.h"
+#include "engine/runtime/EngineReset.h"
 #include "engine/runtime/TransitionScene.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/text/TextRasterizer.h"
@@ -74,25 +75,8 @@ Harness::~Harness() {
     }
 }
 
-// The director goes first: its scenes hold textures and frames of the caches.
 void Harness::resetSingletons() {
-    Director::reset();
-    HttpClient::destroyInstance();  // requests of one test never answer in the next
-    HttpClient::setRequestObserver(nullptr);
-    HttpClient::setReplyObserver(nullptr);
-    AudioEngine::end();
-    MusicEffectsPlayer::end();
-    Audio::setObserver(nullptr);
-    Audio::setPathResolver(nullptr);
-    Audio::useBackend(nullptr);
-    AnimationCache::destroyInstance();
-    SpriteFrameCache::destroyInstance();
-    TextureCache::destroyInstance();
-    SettingsStore::destroyInstance();
-    FileUtils::destroyInstance();
-    TextRasterizer::clearFontCache();
-    Application::reset();
-    WallClock::fix(std::nullopt);
+    EngineReset::everything();
 }
 
 RecorderAudioBackend& Harness::audio() {
