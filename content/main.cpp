@@ -25,6 +25,34 @@
 #include "content/jigsaw/JigsawContent.h"
 #define GAMEPACK_HAS_JIGSAW 1
 #endif
+#if __has_include("content/sliding/SlidingContent.h")
+#include "content/sliding/SlidingContent.h"
+#define GAMEPACK_HAS_SLIDING 1
+#endif
+#if __has_include("content/cards/CardsContent.h")
+#include "content/cards/CardsContent.h"
+#define GAMEPACK_HAS_CARDS 1
+#endif
+#if __has_include("content/hidden/HiddenContent.h")
+#include "content/hidden/HiddenContent.h"
+#define GAMEPACK_HAS_HIDDEN 1
+#endif
+#if __has_include("content/spot/SpotContent.h")
+#include "content/spot/SpotContent.h"
+#define GAMEPACK_HAS_SPOT 1
+#endif
+#if __has_include("content/sketch/SketchContent.h")
+#include "content/sketch/SketchContent.h"
+#define GAMEPACK_HAS_SKETCH 1
+#endif
+#if __has_include("content/music/MusicContent.h")
+#include "content/music/MusicContent.h"
+#define GAMEPACK_HAS_MUSIC 1
+#endif
+#if __has_include("content/stickers/StickersContent.h")
+#include "content/stickers/StickersContent.h"
+#define GAMEPACK_HAS_STICKERS 1
+#endif
 
 namespace {
 
@@ -46,6 +74,27 @@ std::vector<Area> areas() {
 #endif
 #ifdef GAMEPACK_HAS_JIGSAW
     list.push_back({"jigsaw", [](Output& out) { generateJigsaw(out); }});
+#endif
+#ifdef GAMEPACK_HAS_SLIDING
+    list.push_back({"sliding", [](Output& out) { generateSliding(out); }});
+#endif
+#ifdef GAMEPACK_HAS_CARDS
+    list.push_back({"cards", [](Output& out) { generateCards(out); }});
+#endif
+#ifdef GAMEPACK_HAS_HIDDEN
+    list.push_back({"hidden", [](Output& out) { generateHidden(out); }});
+#endif
+#ifdef GAMEPACK_HAS_SPOT
+    list.push_back({"spot", [](Output& out) { generateSpot(out); }});
+#endif
+#ifdef GAMEPACK_HAS_SKETCH
+    list.push_back({"sketch", [](Output& out) { generateSketch(out); }});
+#endif
+#ifdef GAMEPACK_HAS_MUSIC
+    list.push_back({"music", [](Output& out) { generateMusic(out); }});
+#endif
+#ifdef GAMEPACK_HAS_STICKERS
+    list.push_back({"stickers", [](Output& out) { generateStickers(out); }});
 #endif
     return list;
 }
