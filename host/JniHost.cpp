@@ -1,6 +1,7 @@
 #include "host/JniHost.h"
 
 #include "engine/base/Log.h"
+#include "host/JniStrings.h"
 
 namespace host {
 
@@ -70,7 +71,7 @@ void JniHost::callVoid(const char* name, const char* signature) {
 void JniHost::callVoidWithString(const char* name, const std::string& arg) {
     Call call(vm_, hostClass_, name, "(Ljava/lang/String;)V");
     if (!call.ready()) return;
-    jstring text = call.env()->NewStringUTF(arg.c_str());
+    jstring text = JniStrings::toJava(call.env(), arg);
     call.env()->CallVoidMethod(call.activity(), call.method(), text);
     clearException(call.env());
     call.env()->DeleteLocalRef(text);
@@ -89,7 +90,7 @@ bool JniHost::callBool(const char* name, const char* signature, const std::strin
     if (!call.ready()) return fallback;
     jboolean result = JNI_FALSE;
     if (arg) {
-        jstring text = call.env()->NewStringUTF(arg->c_str());
+        jstring text = JniStrings::toJava(call.env(), *arg);
         result = call.env()->CallBooleanMethod(call.activity(), call.method(), text);
         call.env()->DeleteLocalRef(text);
     } else {
@@ -145,9 +146,7 @@ std::string JniHost::getPackageID() {
     if (!call.ready()) return "";
     auto text = static_cast<jstring>(call.env()->CallObjectMethod(call.activity(), call.method()));
     if (clearException(call.env()) || !text) return "";
-    const char* chars = call.env()->GetStringUTFChars(text, nullptr);
-    std::string result = chars ? chars : "";
-    if (chars) call.env()->ReleaseStringUTFChars(text, chars);
+    std::string result = JniStrings::fromJava(call.env(), text);
     call.env()->DeleteLocalRef(text);
     return result;
 }

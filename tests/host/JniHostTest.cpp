@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/JniHost.h"
+#include "host/JniStrings.h"
 
 namespace {
 
@@ -44,9 +45,7 @@ std::string takeCalls() {
     jmethodID take = e->GetStaticMethodID(cls, "takeCalls", "()Ljava/lang/String;");
     auto text = static_cast<jstring>(e->CallStaticObjectMethod(cls, take));
     if (e->ExceptionCheck()) e->ExceptionClear();
-    const char* chars = e->GetStringUTFChars(text, nullptr);
-    std::string result = chars;
-    e->ReleaseStringUTFChars(text, chars);
+    std::string result = host::JniStrings::fromJava(e, text);
     e->DeleteLocalRef(text);
     e->DeleteLocalRef(cls);
     return result;
@@ -79,9 +78,40 @@ TEST_F(JniHostTest, EveryMethodIsCalledWithItsArgumentAndAnswers) {
     EXPECT_EQ(
         takeCalls(),
         "savePhotoZoneImage:sketchbook_1.jpg;savePhotoZoneImage:other.png;pauseMusicJni;"
-        "resumeMusicJni;moveYoutubeJni:https://video.example/1;moveAppStoreJNI:com.funplay.other;"
+        "resumeMusicJni;moveYoutubeJni:https://video.example/"
+        "1#23;moveAppStoreJNI:com.funplay.other;"
         "showWebViewJNI:https://terms.example/ko;isWifiConnectedJNI;isNetWorkConnectedJNI;"
         "getVersionCodeJni;getPackageID;forceUpdateAppJNI;initBannerJNI:1;initInterstitialJNI:2;");
+}
+
+// Links and package ids come from the server: characters outside the basic plane (emoji) and
+// malformed bytes must reach Java as proper UTF-16, never abort checked JNI.
+TEST_F(JniHostTest, TextOutsideTheBasicPlaneCrossesAsUtf16) {
+    struct Case {
+        const char* sent;
+        const char* received;
+    };
+    const Case cases[] = {
+        {"https://v.example/\xF0\x9F\x98\x80", "https://v.example/\xF0\x9F\x98\x80#19"},
+        {"\xED\x95\x9C\xEA\xB8\x80", "\xED\x95\x9C\xEA\xB8\x80#2"},
+        {"a\xF0\x9F", "a\xEF\xBF\xBD\xEF\xBF\xBD#3"},                // cut short: one U+FFFD a byte
+        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD#2"},                  // overlong
+        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD#3"},  // a UTF-16 half
+    };
+    host::JniHost bridge(startJvm(), "com/funplay/test/HostActivity");
+    for (const Case& c : cases) {
+        bridge.moveYoutube(c.sent);
+        EXPECT_EQ(takeCalls(), std::string("moveYoutubeJni:") + c.received + ";") << c.sent;
+        EXPECT_FALSE(env()->ExceptionCheck());
+    }
+}
+
+TEST(JniStringsTest, Utf16RoundTripKeepsEveryCharacter) {
+    const std::string text = "k\xC3\xA9\xED\x95\x9C\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF";
+    const std::u16string units = host::JniStrings::utf8ToUtf16(text);
+    EXPECT_EQ(units.size(), 7u);  // k, é, 한, two halves each for the last two
+    EXPECT_EQ(host::JniStrings::utf16ToUtf8(units), text);
+    EXPECT_EQ(host::JniStrings::utf16ToUtf8(u"\xD83D!"), "\xEF\xBF\xBD!");  // a lone half
 }
 
 TEST_F(JniHostTest, MissingClassOrMethodGivesTheDefaults) {

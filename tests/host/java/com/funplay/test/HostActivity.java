@@ -18,7 +18,8 @@ public class HostActivity {
     public boolean savePhotoZoneImage(String name) { record("savePhotoZoneImage:" + name); return name.endsWith(".jpg"); }
     public void pauseMusicJni() { record("pauseMusicJni"); }
     public void resumeMusicJni() { record("resumeMusicJni"); }
-    public void moveYoutubeJni(String link) { record("moveYoutubeJni:" + link); }
+    // With the number of characters Java sees: a character outside the basic plane is one.
+    public void moveYoutubeJni(String link) { record("moveYoutubeJni:" + link + "#" + link.codePointCount(0, link.length())); }
     public void moveAppStoreJNI(String id) { record("moveAppStoreJNI:" + id); }
     public void showWebViewJNI(String url) { record("showWebViewJNI:" + url); }
     public boolean isWifiConnectedJNI() { record("isWifiConnectedJNI"); return true; }
