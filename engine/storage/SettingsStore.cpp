@@ -1,6 +1,8 @@
 #include "engine/storage/SettingsStore.h"
 
 #include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+#include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -10,6 +12,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/assets/AtomicFile.h"
 #include "engine/assets/FileUtils.h"
@@ -91,22 +94,86 @@ void writeValue(JsonWriter& w, const SettingsStore::Value& value) {
                value);
 }
 
-// False for what no setting can hold (null, arrays, objects).
-bool readJsonValue(const rapidjson::Value& json, SettingsStore::Value& out) {
-    if (json.IsBool()) {
-        out = json.GetBool();
-    } else if (json.IsInt()) {
-        out = json.GetInt();
-    } else if (json.IsNumber()) {
-        out = json.GetDouble();  // larger integers too
-    } else if (json.IsString()) {
-        out = std::string(json.GetString(), json.GetStringLength());
-    } else {
-        return false;
-    }
-    return true;
-}
+// Reads the top-level members of a settings file one by one, so that a file damaged half-way
+// (a cut-off write of another program, a bad byte) still gives every setting before the damage.
+// A member counts only once the next member or the closing brace follows it: a number cut off
+// at the damage might have lost digits. Members holding arrays or objects are skipped.
+class SettingsCollector
+    : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, SettingsCollector> {
+  public:
+    std::map<std::string, SettingsStore::Value> values;
+    std::vector<std::string> skipped;  // keys of values no setting can hold
+    bool topIsObject = false;
 
+    bool Null() { return scalar(std::nullopt); }
+    bool Bool(bool b) { return scalar(SettingsStore::Value(b)); }
+    bool Int(int i) { return scalar(SettingsStore::Value(i)); }
+    bool Uint(unsigned u) { return number(double(u)); }
+    bool Int64(int64_t i) { return number(double(i)); }
+    bool Uint64(uint64_t u) { return number(double(u)); }
+    bool Double(double d) { return scalar(SettingsStore::Value(d)); }
+    bool RawNumber(const char*, rapidjson::SizeType, bool) { return false; }
+    bool String(const char* text, rapidjson::SizeType length, bool) {
+        return scalar(SettingsStore::Value(std::string(text, length)));
+    }
+    bool StartObject() {
+        if (depth_++ == 0) {
+            topIsObject = true;
+            return true;
+        }
+        return nested();
+    }
+    bool Key(const char* text, rapidjson::SizeType length, bool) {
+        if (depth_ == 1) {
+            commit();
+            key_.assign(text, length);
+        }
+        return true;
+    }
+    bool EndObject(rapidjson::SizeType) { return end(); }
+    bool StartArray() {
+        if (depth_++ == 0) return true;  // not an object: nothing is kept
+        return nested();
+    }
+    bool EndArray(rapidjson::SizeType) { return end(); }
+
+  private:
+    bool number(double d) {
+        // An int-sized value arrives through Int(); larger integers are kept as doubles.
+        return scalar(SettingsStore::Value(d));
+    }
+    bool scalar(std::optional<SettingsStore::Value> value) {
+        if (depth_ != 1 || !topIsObject) return true;
+        if (value)
+            pending_ = std::move(value);
+        else
+            skipped.push_back(key_);
+        return true;
+    }
+    bool nested() {
+        if (depth_ == 2 && topIsObject) skipped.push_back(key_);
+        return true;
+    }
+    bool end() {
+        if (--depth_ == 0) commit();
+        return true;
+    }
+    void commit() {
+        if (pending_) values[key_] = std::move(*pending_);
+        pending_.reset();
+    }
+
+    int depth_ = 0;
+    std::string key_;
+    std::optional<SettingsStore::Value> pending_;
+};
+
+// Keeps the damaged file beside the new one for whoever wants to look at it or recover more.
+void keepDamagedCopy(const std::string& path, const std::string& text) {
+    const std::string copy = path + ".damaged";
+    if (!AtomicFile::write(copy, text.data(), text.size()))
+        log("SettingsStore: could not keep a copy of the damaged file as %s", copy.c_str());
+}
 }  // namespace
 
 SettingsStore* SettingsStore::getInstance() {
@@ -138,23 +205,26 @@ void SettingsStore::load() {
     if (!files->isFileExist(path)) return;  // first start
 
     const std::string text = files->getStringFromFile(path);
-    rapidjson::Document doc;
-    doc.Parse<kParseFlags>(text.data(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
-        log("SettingsStore: %s is damaged (%s), starting from empty settings", path.c_str(),
-            doc.HasParseError() ? "not JSON" : "not an object");
-        return;
+    SettingsCollector collector;
+    rapidjson::Reader reader;
+    rapidjson::StringStream stream(text.c_str());
+    // The text may hold NUL bytes; the reader stops at the first, which then counts as damage.
+    const rapidjson::ParseResult result = reader.Parse<kParseFlags>(stream, collector);
+    const bool complete = result && text.find('\0') == std::string::npos;
+    for (const std::string& key : collector.skipped)
+        log("SettingsStore: %s: ignoring key %s of an unsupported type", path.c_str(), key.c_str());
+    if (!complete || !collector.topIsObject) {
+        const char* why = !result                  ? rapidjson::GetParseError_En(result.Code())
+                          : !collector.topIsObject ? "not an object"
+                                                   : "a NUL byte";
+        log("SettingsStore: %s is damaged (%s at byte %zu); kept %zu settings read before the "
+            "damage, the damaged file is kept as %s.damaged",
+            path.c_str(), why, result ? text.find('\0') : result.Offset(),
+            collector.topIsObject ? collector.values.size() : size_t(0), path.c_str());
+        keepDamagedCopy(path, text);
+        if (!collector.topIsObject) return;
     }
-    for (const auto& member : doc.GetObject()) {
-        std::string key(member.name.GetString(), member.name.GetStringLength());
-        Value value;
-        if (readJsonValue(member.value, value)) {
-            values_[key] = std::move(value);
-        } else {
-            log("SettingsStore: %s: ignoring key %s of an unsupported type", path.c_str(),
-                key.c_str());
-        }
-    }
+    values_ = std::move(collector.values);
 }
 
 const SettingsStore::Value* SettingsStore::find(const std::string& key) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cmath>
 #include <limits>
 
@@ -156,35 +158,47 @@ TEST_F(SettingsStoreTest, ObserversSeeEverySetAndFlush) {
     EXPECT_EQ(flushes, 1);
 }
 
-TEST_F(SettingsStoreTest, DamagedFileIsLoggedAndReadAsEmpty) {
+// A damaged file keeps every member that was complete before the damage, and the damaged
+// bytes stay beside the new file as "settings.json.damaged".
+TEST_F(SettingsStoreTest, DamagedFileKeepsWhatReadsWellAndACopy) {
     store()->setIntegerForKey("popup_index", 3);
     store()->setStringForKey("long", std::string(300, 'x'));
     ASSERT_TRUE(store()->flush());
     const std::string good = readFile(file());
     SettingsStore::destroyInstance();
 
-    const std::string cases[] = {
-        "",
-        good.substr(0, good.size() / 2),
-        good.substr(0, good.size() - 1),
-        "not json at all",
-        std::string("\0\0\0\0", 4),
-        "[1, 2, 3]",
-        "\"just a string\"",
-        "42",
-        good + "trailing garbage",
-        "{\"a\": 1,}",
-        "{\"a\": 1e999999999999}",
+    struct Case {
+        std::string text;
+        int popupIndex;  // what survives; -1: nothing
     };
-    for (const auto& damaged : cases) {
-        writeFile(file(), damaged);
+    const Case cases[] = {
+        {"", -1},
+        {good.substr(0, good.size() / 2), -1},
+        {good.substr(0, good.size() - 1), -1},  // the last member may have lost digits
+        {"not json at all", -1},
+        {std::string("\0\0\0\0", 4), -1},
+        {"[1, 2, 3]", -1},
+        {"\"just a string\"", -1},
+        {"42", -1},
+        {good + "trailing garbage", 3},
+        {"{\"a\": 1,}", -1},
+        {"{\"a\": 1e999999999999}", -1},
+        {"{\"popup_index\": 3, \"broken\": tru", 3},
+        {"{\"popup_index\": 3, \"b\": \"cut", 3},
+        {std::string("{\"popup_index\": 3, \"n\": \"") + '\0' + "\"}", 3},
+    };
+    for (const auto& c : cases) {
+        writeFile(file(), c.text);
+        std::filesystem::remove(file() + ".damaged");
         logs.clear();
         SettingsStore* s = reopened();
-        EXPECT_EQ(s->getIntegerForKey("popup_index", -1), -1) << damaged;
-        EXPECT_EQ(logs.count("settings.json"), 1u) << damaged;
+        EXPECT_EQ(s->getIntegerForKey("popup_index", -1), c.popupIndex) << c.text;
+        EXPECT_EQ(logs.count("settings.json"), 1u) << c.text;
+        EXPECT_EQ(readFile(file() + ".damaged"), c.text);
         s->setIntegerForKey("fresh", 1);
         ASSERT_TRUE(s->flush());
         EXPECT_EQ(reopened()->getIntegerForKey("fresh"), 1) << "a flush repairs the file";
+        EXPECT_EQ(readFile(file() + ".damaged"), c.text) << "the copy stays";
     }
 }
 
@@ -198,6 +212,7 @@ TEST_F(SettingsStoreTest, ValuesOfUnknownTypesAreSkippedTheRestKept) {
     EXPECT_EQ(store()->getDoubleForKey("big"), 12345678901234.0);
     EXPECT_EQ(store()->getIntegerForKey("big"), INT_MAX);
     EXPECT_EQ(logs.count("ignoring"), 3u);
+    EXPECT_FALSE(std::filesystem::exists(file() + ".damaged")) << "a well-formed file is no damage";
 }
 
 TEST_F(SettingsStoreTest, FailedFlushIsReportedAndKeepsTheValues) {
