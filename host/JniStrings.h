@@ -14,10 +14,7 @@ class JniStrings {
     // A new local Java string of UTF-8 text; malformed bytes become U+FFFD. Null when the JVM
     // is out of memory.
     static jstring toJava(JNIEnv* env, const std::string& utf8);
-    static std::string fromJava(JNIEnv* env, jstring text);  // "" for null
-
-    static std::u16string utf8ToUtf16(const std::string& utf8);
-    static std::string utf16ToUtf8(const std::u16string& utf16);  // lone halves become U+FFFD
+    static std::string fromJava(JNIEnv* env, jstring text);  // "" for null; halves as U+FFFD
 };
 
 }  // namespace host

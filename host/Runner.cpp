@@ -79,7 +79,7 @@ Runner::Runner(RunnerOptions options)
 Runner::~Runner() = default;
 
 int Runner::run() {
-    if (!loadScript() || !openTrace()) return kBadInput;
+    if (!checkContent() || !loadScript() || !openTrace()) return kBadInput;
     if (options_.seed) engine::WallClock::fix(static_cast<std::time_t>(*options_.seed));
     setUpFiles();
     if (!openDisplay()) return finish(kFailure);
@@ -109,12 +109,32 @@ bool Runner::openTrace() {
     return true;
 }
 
+std::string Runner::contentFolder() const {
+    return options_.contentDir.empty() ? GAMEPACK_CONTENT_DIR : options_.contentDir;
+}
+
+// Without content nothing the app shows exists: say so instead of playing a blank screen.
+bool Runner::checkContent() const {
+    const std::string content = contentFolder();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(content, ec)) {
+        std::fprintf(stderr, "gamepack: the content folder %s does not exist\n", content.c_str());
+        return false;
+    }
+    if (std::filesystem::is_empty(content, ec) || ec) {
+        std::fprintf(stderr, "gamepack: the content folder %s is empty or unreadable\n",
+                     content.c_str());
+        return false;
+    }
+    return true;
+}
+
 void Runner::setUpFiles() {
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    std::string content = options_.contentDir.empty() ? GAMEPACK_CONTENT_DIR : options_.contentDir;
+    const std::string content = contentFolder();
     files->setSearchPaths({content});
-    std::string data =
-        options_.dataDir.empty() ? makeTempFolder("gamepack-data") : options_.dataDir;
+    std::string data = options_.dataDir;
+    if (data.empty()) data = temporaryData_ = makeTempFolder("gamepack-data");
     if (!data.empty()) files->setWritablePath(data);
     engine::log("runner: content %s, writable folder %s", content.c_str(),
                 files->getWritablePath().c_str());
@@ -348,7 +368,19 @@ int Runner::finish(int code) {
     renderer_.reset();
     window_.reset();
     headless_.reset();
+    removeTemporaryData();
     return code;
+}
+
+// A run without --data leaves nothing behind: its writable folder lived only for it.
+void Runner::removeTemporaryData() {
+    if (temporaryData_.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(temporaryData_, ec);
+    if (ec)
+        std::fprintf(stderr, "gamepack: could not remove the temporary folder %s: %s\n",
+                     temporaryData_.c_str(), ec.message().c_str());
+    temporaryData_.clear();
 }
 
 // The scenes go first (they hold textures and sounds), then the caches, sound and network,

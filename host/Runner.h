@@ -38,6 +38,8 @@ class Runner : private ScriptPlayer::Driver {
     int run();  // the process's exit code
 
   private:
+    std::string contentFolder() const;
+    bool checkContent() const;
     bool loadScript();
     bool openTrace();
     void setUpFiles();
@@ -53,6 +55,7 @@ class Runner : private ScriptPlayer::Driver {
     int finish(int code);
     void shutDownEngine();
     void writeStats();
+    void removeTemporaryData();
 
     void stepFrame(float dt);
     void handleEvents(bool withInput);
@@ -79,6 +82,7 @@ class Runner : private ScriptPlayer::Driver {
     std::unique_ptr<AppLauncher> launcher_;
     FrameStats frames_;
     bool quit_ = false;
+    std::string temporaryData_;  // the writable folder made for this run, removed at its end
 };
 
 }  // namespace host

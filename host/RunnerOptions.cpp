@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 
 namespace host {
 
@@ -17,6 +18,13 @@ bool parseWindow(const std::string& text, int& w, int& h) {
     if (x == std::string::npos) return false;
     return parseNumber(text.substr(0, x), w) && parseNumber(text.substr(x + 1), h) && w > 0 &&
            h > 0 && w <= 16384 && h <= 16384;
+}
+
+// Relative to the current directory, whatever folder the engine later searches.
+std::string absolute(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path full = std::filesystem::absolute(path, ec);
+    return ec ? path : full.lexically_normal().string();
 }
 
 bool isFlag(const std::string& name, RunnerOptions& o) {
@@ -82,7 +90,8 @@ std::optional<RunnerOptions> RunnerOptions::parse(const std::vector<std::string>
             try {
                 size_t used = 0;
                 o.seconds = std::stod(value, &used);
-                ok = used == value.size() && std::isfinite(o.seconds) && o.seconds >= 0;
+                ok = used == value.size() && std::isfinite(o.seconds) && o.seconds >= 0 &&
+                     o.seconds <= kMaxSeconds;
             } catch (...) {
                 ok = false;
             }
@@ -94,6 +103,10 @@ std::optional<RunnerOptions> RunnerOptions::parse(const std::vector<std::string>
             error = "bad value for " + name + ": " + value;
             return std::nullopt;
         }
+    }
+    for (std::string* path :
+         {&o.contentDir, &o.dataDir, &o.picturesDir, &o.scriptFile, &o.traceFile, &o.outDir}) {
+        if (!path->empty()) *path = absolute(*path);
     }
     return o;
 }

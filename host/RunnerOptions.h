@@ -27,6 +27,9 @@ struct RunnerOptions {
     bool openLinks = false;         // open store, web and video links with the desktop opener
     bool testScene = false;         // start the runner's own test scene instead of the app
 
+    static constexpr double kMaxSeconds = 1'000'000;  // of --seconds: no step count overflows
+
+    // Folders and files come out absolute, resolved against the current directory.
     static std::optional<RunnerOptions> parse(const std::vector<std::string>& args,
                                               std::string& error);
     static const char* usage();

@@ -1,6 +1,9 @@
 #include "host/Script.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -8,6 +11,8 @@ namespace host {
 
 namespace {
 using Kind = ScriptCommand::Kind;
+
+constexpr size_t kEchoedLength = 60;  // of a bad line in the error
 
 bool readNumber(std::istringstream& in, float& out) {
     std::string word;
@@ -19,6 +24,10 @@ bool readNumber(std::istringstream& in, float& out) {
     } catch (...) {
         return false;
     }
+}
+
+bool readSeconds(std::istringstream& in, float& out) {
+    return readNumber(in, out) && out >= 0 && out <= Script::kMaxSeconds;
 }
 
 bool readId(std::istringstream& in, int& out) {
@@ -34,39 +43,50 @@ bool atEnd(std::istringstream& in) {
     return !(in >> rest);
 }
 
-// Fills `cmd` from the words after the command name; false when they do not fit.
-bool parseArguments(const std::string& name, std::istringstream& in, ScriptCommand& cmd) {
+const std::string kSecondsRule = "seconds from 0 to " + std::to_string(int(Script::kMaxSeconds));
+
+// Fills `cmd` from the words after the command name; "" when they fit, else what they lack.
+std::string parseArguments(const std::string& name, std::istringstream& in, ScriptCommand& cmd) {
     if (name == "wait") {
         cmd.kind = Kind::Wait;
-        return readNumber(in, cmd.seconds) && cmd.seconds >= 0;
+        return readSeconds(in, cmd.seconds) ? "" : "wait takes " + kSecondsRule;
     }
     if (name == "tap") {
         cmd.kind = Kind::Tap;
-        return readNumber(in, cmd.x) && readNumber(in, cmd.y);
+        return readNumber(in, cmd.x) && readNumber(in, cmd.y) ? "" : "tap takes X Y";
     }
     if (name == "down" || name == "move" || name == "up") {
         cmd.kind = name == "down" ? Kind::Down : name == "move" ? Kind::Move : Kind::Up;
-        return readId(in, cmd.id) && readNumber(in, cmd.x) && readNumber(in, cmd.y);
+        return readId(in, cmd.id) && readNumber(in, cmd.x) && readNumber(in, cmd.y)
+                   ? ""
+                   : name + " takes a touch id from 0 to 31, then X Y";
     }
     if (name == "drag") {
         cmd.kind = Kind::Drag;
         return readNumber(in, cmd.x) && readNumber(in, cmd.y) && readNumber(in, cmd.x2) &&
-               readNumber(in, cmd.y2) && readNumber(in, cmd.seconds) && cmd.seconds >= 0;
+                       readNumber(in, cmd.y2) && readSeconds(in, cmd.seconds)
+                   ? ""
+                   : "drag takes X1 Y1 X2 Y2 and " + kSecondsRule;
     }
     if (name == "key") {
         cmd.kind = Kind::KeyBack;
         std::string key;
-        return (in >> key) && key == "back";
+        return (in >> key) && key == "back" ? "" : "the only key is \"back\"";
     }
     if (name == "shot" || name == "dump") {
         cmd.kind = name == "shot" ? Kind::Shot : Kind::Dump;
-        return static_cast<bool>(in >> cmd.file);
+        return (in >> cmd.file) ? "" : name + " takes a file name";
     }
     if (name == "quit") {
         cmd.kind = Kind::Quit;
-        return true;
+        return "";
     }
-    return false;
+    return "unknown command \"" + name.substr(0, kEchoedLength) + "\"";
+}
+
+std::string echoed(const std::string& line) {
+    if (line.size() <= kEchoedLength) return line;
+    return line.substr(0, kEchoedLength) + "... (" + std::to_string(line.size()) + " bytes)";
 }
 }  // namespace
 
@@ -83,8 +103,11 @@ std::optional<Script> Script::parse(const std::string& text, std::string& error)
         if (!(in >> name)) continue;
         ScriptCommand cmd;
         cmd.line = number;
-        if (!parseArguments(name, in, cmd) || !atEnd(in)) {
-            error = "script line " + std::to_string(number) + ": cannot read \"" + line + "\"";
+        std::string reason = parseArguments(name, in, cmd);
+        if (reason.empty() && !atEnd(in)) reason = "too many words for " + name;
+        if (!reason.empty()) {
+            error = "script line " + std::to_string(number) + ": " + reason + ": \"" +
+                    echoed(line) + "\"";
             return std::nullopt;
         }
         script.commands_.push_back(cmd);
@@ -93,13 +116,22 @@ std::optional<Script> Script::parse(const std::string& text, std::string& error)
 }
 
 std::optional<Script> Script::load(const std::string& path, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "the script " + path + " is a folder, not a file";
+        return std::nullopt;
+    }
     std::ifstream in(path);
     if (!in) {
-        error = "cannot read the script " + path;
+        error = "cannot read the script " + path + ": " + std::strerror(errno);
         return std::nullopt;
     }
     std::stringstream text;
     text << in.rdbuf();
+    if (in.bad()) {
+        error = "cannot read the script " + path + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
     return parse(text.str(), error);
 }
 

@@ -22,6 +22,8 @@ struct ScriptCommand {
 
 class Script {
   public:
+    static constexpr float kMaxSeconds = 1'000'000;  // of one wait or drag: no step count overflows
+
     // Parses script text; on the first bad line returns nullopt with `error` naming the line.
     static std::optional<Script> parse(const std::string& text, std::string& error);
     static std::optional<Script> load(const std::string& path, std::string& error);

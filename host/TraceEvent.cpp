@@ -5,10 +5,13 @@
 
 #include <cmath>
 
+#include "engine/base/Utf8.h"
+
 namespace host {
 
+// Reply bodies and logs carry whatever bytes came: the trace stays valid UTF-8 JSON.
 TraceEvent& TraceEvent::add(const char* key, std::string_view value) {
-    fields_.emplace_back(key, std::string(value));
+    fields_.emplace_back(key, engine::Utf8::sanitized(value));
     return *this;
 }
 TraceEvent& TraceEvent::add(const char* key, double value) {

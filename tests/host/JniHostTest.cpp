@@ -106,14 +106,6 @@ TEST_F(JniHostTest, TextOutsideTheBasicPlaneCrossesAsUtf16) {
     }
 }
 
-TEST(JniStringsTest, Utf16RoundTripKeepsEveryCharacter) {
-    const std::string text = "k\xC3\xA9\xED\x95\x9C\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF";
-    const std::u16string units = host::JniStrings::utf8ToUtf16(text);
-    EXPECT_EQ(units.size(), 7u);  // k, é, 한, two halves each for the last two
-    EXPECT_EQ(host::JniStrings::utf16ToUtf8(units), text);
-    EXPECT_EQ(host::JniStrings::utf16ToUtf8(u"\xD83D!"), "\xEF\xBF\xBD!");  // a lone half
-}
-
 TEST_F(JniHostTest, MissingClassOrMethodGivesTheDefaults) {
     for (const char* cls : {"com/funplay/test/BareActivity", "com/funplay/test/NoSuchActivity"}) {
         host::JniHost bridge(startJvm(), cls);

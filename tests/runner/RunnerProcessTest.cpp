@@ -188,10 +188,18 @@ TEST_F(RunnerProcess, BadInputEndsWithCodeTwoAndSaysWhere) {
     const Case cases[] = {
         {"wait 1\ntap 10 10\njump 3\n", {}, "script line 3"},
         {"# fine\n\nwait x\n", {}, "script line 3"},
-        {"", {"--script", "missing.script"}, "cannot read the script missing.script"},
+        {"", {"--script", "missing.script"}, "missing.script: No such file"},
+        {"", {"--script", "."}, "is a folder, not a file"},
+        {"", {"--content", "no-such-folder"}, "no-such-folder does not exist"},
+        {"", {"--content", "empty"}, "empty is empty or unreadable"},
+        {"", {"--seconds", "1e9"}, "bad value for --seconds"},
+        {"wait 1e9\n", {}, "script line 1: wait takes seconds from 0 to 1000000"},
+        {"drag 1 2 3 4 2e6\n", {}, "script line 1: drag takes"},
+        {"tap 1 2 3\n", {}, "script line 1: too many words for tap"},
         {"", {"--window", "big"}, "usage: gamepack"},
         {"", {"--frobnicate"}, "usage: gamepack"},
     };
+    fs::create_directory(path("empty"));
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
         if (!c.script.empty()) args = {"--script", writeScript(c.script).string()};
@@ -200,6 +208,31 @@ TEST_F(RunnerProcess, BadInputEndsWithCodeTwoAndSaysWhere) {
         EXPECT_EQ(r.code, 2) << c.message << "\n" << r.output;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
     }
+}
+
+TEST_F(RunnerProcess, AnOverLongBadLineIsNotEchoedWhole) {
+    RunResult r = run({"--headless", "--script",
+                       writeScript("tap 1 " + std::string(100000, '7') + "x\n").string()});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.output.find("script line 1: tap takes X Y"), std::string::npos) << r.output;
+    EXPECT_LT(r.output.size(), 1000u);
+}
+
+// Without --data the run's writable folder is made for it and gone when it ends.
+TEST_F(RunnerProcess, ATemporaryDataFolderIsRemovedAtTheEnd) {
+    if (!eglAvailable()) GTEST_SKIP() << "no EGL on this machine";
+    auto args = headless(writeScript("wait 0.1\n"));
+    args.erase(std::find(args.begin(), args.end(), "--data"),
+               std::find(args.begin(), args.end(), "--script"));
+    RunResult r = run(args);
+    ASSERT_EQ(r.code, 0) << r.output;
+    auto lines = trace();
+    const auto* line = find(lines, "log", "text", "writable folder");
+    ASSERT_TRUE(line);
+    std::string text = (*line)["text"].GetString();
+    std::string folder = text.substr(text.find("writable folder ") + 16);
+    EXPECT_NE(folder.find("gamepack-data"), std::string::npos) << folder;
+    EXPECT_FALSE(fs::exists(folder)) << folder;
 }
 
 TEST_F(RunnerProcess, AShotThatCannotBeWrittenFailsTheRun) {
@@ -217,9 +250,12 @@ TEST_F(RunnerProcess, StartsTheAppThroughItsStartUpEntry) {
     fs::path script = writeScript("wait 0.5\n");
     auto args = headless(script);
     args.erase(std::find(args.begin(), args.end(), "--test-scene"));
+    // A relative data folder is the one in the current directory, not one in the content.
+    *(std::find(args.begin(), args.end(), "--data") + 1) = "relative-data";
     args.insert(args.end(), {"--offline", "--pictures", path("pictures").string()});
     RunResult r = run(args);
     ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(fs::exists(path("relative-data/settings.json"))) << r.output;
     auto lines = trace();
     EXPECT_TRUE(find(lines, "log", "text", "[main]"));
     const auto* scene = find(lines, "scene");

@@ -42,7 +42,7 @@ TEST(Script, BadLinesNameTheirNumber) {
         {"wait 1\njump 3\n", "line 2"}, {"tap 1\n", "line 1"},        {"wait -1\n", "line 1"},
         {"wait 1 2\n", "line 1"},       {"down 1.5 1 1\n", "line 1"}, {"key home\n", "line 1"},
         {"\n\nshot\n", "line 3"},       {"tap 1 nan\n", "line 1"},    {"drag 1 2 3 4\n", "line 1"},
-        {"tap 1x 2\n", "line 1"},
+        {"tap 1x 2\n", "line 1"},       {"wait 1000001\n", "line 1"},
     };
     for (const auto& [text, where] : cases) {
         std::string error;
@@ -79,4 +79,13 @@ TEST(TraceEvent, WritesEscapedJsonWithTimeAndType) {
     e.add("text", "say \"hi\"\n").add("n", 3).add("ok", true).add("v", 0.5);
     EXPECT_EQ(e.toJson(1.23456),
               R"({"t":1.235,"type":"log","text":"say \"hi\"\n","n":3,"ok":true,"v":0.5})");
+}
+
+// A reply body of any bytes still makes a line of valid UTF-8.
+TEST(TraceEvent, InvalidUtf8BecomesReplacementCharacters) {
+    host::TraceEvent e("http-reply");
+    e.add("body", std::string("ok\xFF\xC3(\xE2\x82\xAC"));
+    EXPECT_EQ(
+        e.toJson(0),
+        "{\"t\":0.0,\"type\":\"http-reply\",\"body\":\"ok\xEF\xBF\xBD\xEF\xBF\xBD(\xE2\x82\xAC\"}");
 }
