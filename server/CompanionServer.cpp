@@ -1,6 +1,7 @@
 #include "server/CompanionServer.h"
 
-#include <httplib.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <chrono>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/base/Utf8.h"
 #include "server/FormBody.h"
 #include "server/PictureName.h"
 
@@ -16,6 +18,9 @@ namespace server {
 namespace fs = std::filesystem;
 
 namespace {
+const char* kInitPath = "/rpc/mobile/other/main/init/v2";
+const char* kImagesPrefix = "/images/";
+
 long long nowMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
@@ -25,51 +30,10 @@ std::string defaultConfigPath() {
     return GAMEPACK_SERVER_DIR "/example-config.json";
 }
 
-std::string jsonEscape(const std::string& text) {
-    std::string out;
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
-
-// Address reuse lets a restarted server bind at once; port sharing is left off, so a second
-// server on a port in use fails instead of quietly splitting the traffic.
-void reuseAddressOnly(socket_t sock) {
-    int yes = 1;
-    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-}
-
-// The library listens with a backlog of 5: when many clients connect at once on a busy
-// machine, the surplus handshakes wait a second for a retransmit and the requests are lost.
-// Listening again on the bound socket raises the backlog.
-constexpr int kListenBacklog = 256;
-
-bool bindPort(httplib::Server& server, const std::string& address, int wanted, int& bound) {
-    socket_t listening = INVALID_SOCKET;
-    server.set_socket_options([&listening](socket_t sock) {
-        reuseAddressOnly(sock);
-        listening = sock;
-    });
-    bool ok = false;
-    if (wanted == 0) {
-        bound = server.bind_to_any_port(address.c_str());
-        ok = bound > 0;
-    } else {
-        bound = wanted;
-        ok = server.bind_to_port(address.c_str(), wanted);
-    }
-    if (ok && listening != INVALID_SOCKET) ::listen(listening, kListenBacklog);
-    return ok;
+// Stored fields hold whatever bytes a client sent: the JSON is valid UTF-8 all the same.
+void writeText(rapidjson::Writer<rapidjson::StringBuffer>& w, const std::string& text) {
+    const std::string clean = engine::Utf8::sanitized(text);
+    w.String(clean.data(), static_cast<rapidjson::SizeType>(clean.size()));
 }
 }  // namespace
 
@@ -78,12 +42,8 @@ CompanionServer::CompanionServer(ServerOptions options) : options_(std::move(opt
     if (options_.imagesDir.empty()) options_.imagesDir = GAMEPACK_SERVER_IMAGES;
     config_ = InitConfig::load(options_.configFile);
     reports_ = std::make_unique<ReportStore>(options_.dataDir);
-    initServer_ = std::make_unique<httplib::Server>();
-    reportServer_ = std::make_unique<httplib::Server>();
-    // One request per connection: a client that reuses a connection the server has just
-    // closed (the keep-alive limit or time-out) would otherwise lose that request.
-    initServer_->set_keep_alive_max_count(1);
-    reportServer_->set_keep_alive_max_count(1);
+    initServer_ = std::make_unique<HttpServer>(limits());
+    reportServer_ = std::make_unique<HttpServer>(limits());
     routeInit();
     routeReports();
 }
@@ -92,101 +52,121 @@ CompanionServer::~CompanionServer() {
     stop();
 }
 
+HttpLimits CompanionServer::limits() const {
+    HttpLimits limits;
+    limits.requestDeadline = std::chrono::milliseconds(options_.requestDeadlineMs);
+    limits.connectionsPerAddress = options_.connectionsPerAddress;
+    return limits;
+}
+
 std::string CompanionServer::baseUrl() const {
     return "http://" + options_.bindAddress + ":" + std::to_string(initPort_);
 }
 
 void CompanionServer::routeInit() {
-    initServer_->Post("/rpc/mobile/other/main/init/v2", [this](const httplib::Request& req,
-                                                               httplib::Response& res) {
-        std::fprintf(stderr, "init request: %s\n", req.body.c_str());
-        if (options_.delayMs > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(options_.delayMs));
-        if (options_.mode == InitMode::Error) {
-            res.status = options_.errorStatus;
-            return;
-        }
-        res.set_content(config_.replyBody(options_.mode, baseUrl(), nowMs(), options_.versionCode),
-                        "application/json");
+    initServer_->route(
+        "POST", kInitPath, [this](const HttpRequest& req, const HttpResponder& responder) {
+            std::fprintf(stderr, "init request: %s\n", req.body.c_str());
+            HttpResponse response;
+            if (options_.mode == InitMode::Error) {
+                response.status = options_.errorStatus;
+            } else {
+                response.contentType = "application/json";
+                response.body =
+                    config_.replyBody(options_.mode, baseUrl(), nowMs(), options_.versionCode);
+            }
+            responder.sendAfter(std::chrono::milliseconds(options_.delayMs), std::move(response));
+        });
+    initServer_->routePrefix(
+        "GET", kImagesPrefix, [this](const HttpRequest& req, const HttpResponder& responder) {
+            const std::string name = req.path.substr(std::string(kImagesPrefix).size());
+            if (!PictureName::isSafe(name)) {
+                responder.send({400, "text/plain", "bad picture name\n"});
+                return;
+            }
+            std::ifstream in(fs::path(options_.imagesDir) / name, std::ios::binary);
+            if (!in) {
+                responder.send({404, "text/plain", "no such picture\n"});
+                return;
+            }
+            std::stringstream bytes;
+            bytes << in.rdbuf();
+            responder.send({200, "image/png", bytes.str()});
+        });
+}
+
+void CompanionServer::answerReport(const std::string& action, const HttpRequest& req,
+                                   const HttpResponder& responder) {
+    auto form = FormBody::parse(req.body);
+    Report report;
+    std::string error = "malformed form body";
+    if (!form || !ReportStore::fromForm(action, *form, report, error)) {
+        responder.send({400, "text/plain", error + "\n"});
+        return;
+    }
+    report.body = req.body;
+    report.timeMs = nowMs();
+    // Acknowledged only once the report's transaction is committed.
+    reports_->add(std::move(report), [responder](bool stored) {
+        if (stored)
+            responder.send({200, "text/plain", "ok\n"});
+        else
+            responder.send({503, "text/plain", "not stored\n"});
     });
-    initServer_->Get(R"(/images/([^/]+))",
-                     [this](const httplib::Request& req, httplib::Response& res) {
-                         std::string name = req.matches[1];
-                         if (!PictureName::isSafe(name)) {
-                             res.status = 400;
-                             return;
-                         }
-                         std::ifstream in(fs::path(options_.imagesDir) / name, std::ios::binary);
-                         if (!in) {
-                             res.status = 404;
-                             return;
-                         }
-                         std::stringstream bytes;
-                         bytes << in.rdbuf();
-                         res.set_content(bytes.str(), "image/png");
-                     });
 }
 
 void CompanionServer::routeReports() {
     for (const char* action : {"show", "click"}) {
-        std::string path = std::string("/rpc/mobile/advertise/") + action;
-        reportServer_->Post(path, [this, action = std::string(action)](const httplib::Request& req,
-                                                                       httplib::Response& res) {
-            auto form = FormBody::parse(req.body);
-            Report report;
-            std::string error = "malformed form body";
-            if (!form || !ReportStore::fromForm(action, *form, report, error)) {
-                res.status = 400;
-                res.set_content(error + "\n", "text/plain");
-                return;
-            }
-            report.body = req.body;
-            report.timeMs = nowMs();
-            reports_->add(report);
-            res.set_content("ok\n", "text/plain");
-        });
+        reportServer_->route("POST", std::string("/rpc/mobile/advertise/") + action,
+                             [this, action = std::string(action)](const HttpRequest& req,
+                                                                  const HttpResponder& responder) {
+                                 answerReport(action, req, responder);
+                             });
     }
-    reportServer_->Get("/stats", [this](const httplib::Request&, httplib::Response& res) {
-        std::string json = "{\"totals\":[";
-        bool first = true;
-        for (const ReportTotal& t : reports_->totals()) {
-            if (!first) json += ",";
-            first = false;
-            json += "{\"package\":\"" + jsonEscape(t.package) + "\",\"action\":\"" +
-                    jsonEscape(t.action) + "\",\"count\":" + std::to_string(t.count) + "}";
-        }
-        json += "]}";
-        res.set_content(json, "application/json");
-    });
+    reportServer_->route("GET", "/stats",
+                         [this](const HttpRequest&, const HttpResponder& responder) {
+                             responder.send({200, "application/json", statsJson()});
+                         });
+}
+
+std::string CompanionServer::statsJson() {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
+    w.StartObject();
+    w.Key("totals");
+    w.StartArray();
+    for (const ReportTotal& t : reports_->totals()) {
+        w.StartObject();
+        w.Key("package");
+        writeText(w, t.package);
+        w.Key("action");
+        writeText(w, t.action);
+        w.Key("count");
+        w.Int64(t.count);
+        w.EndObject();
+    }
+    w.EndArray();
+    w.EndObject();
+    return {buffer.GetString(), buffer.GetSize()};
 }
 
 bool CompanionServer::start(std::string& error) {
-    if (!bindPort(*initServer_, options_.bindAddress, options_.initPort, initPort_)) {
-        error =
-            "cannot listen on " + options_.bindAddress + ":" + std::to_string(options_.initPort);
-        return false;
-    }
-    if (!bindPort(*reportServer_, options_.bindAddress, options_.reportPort, reportPort_)) {
-        error =
-            "cannot listen on " + options_.bindAddress + ":" + std::to_string(options_.reportPort);
+    if (!initServer_->start(options_.bindAddress, options_.initPort, error)) return false;
+    if (!reportServer_->start(options_.bindAddress, options_.reportPort, error)) {
         initServer_->stop();
         return false;
     }
-    initThread_ = std::thread([this] { initServer_->listen_after_bind(); });
-    reportThread_ = std::thread([this] { reportServer_->listen_after_bind(); });
-    // The sockets are bound already; wait until both accept loops run so stop() cannot race.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while ((!initServer_->is_running() || !reportServer_->is_running()) &&
-           std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    initPort_ = initServer_->port();
+    reportPort_ = reportServer_->port();
     return true;
 }
 
+// The ports close first; then the reports still queued are committed; their answers go
+// nowhere, and the sessions waiting for them are freed with the servers.
 void CompanionServer::stop() {
     if (initServer_) initServer_->stop();
     if (reportServer_) reportServer_->stop();
-    if (initThread_.joinable()) initThread_.join();
-    if (reportThread_.joinable()) reportThread_.join();
+    if (reports_) reports_->close();
 }
 
 }  // namespace server

@@ -4,15 +4,11 @@
 
 #include <memory>
 #include <string>
-#include <thread>
 
+#include "server/HttpServer.h"
 #include "server/InitConfig.h"
 #include "server/ReportStore.h"
 #include "server/ServerOptions.h"
-
-namespace httplib {
-class Server;
-}
 
 namespace server {
 
@@ -30,15 +26,18 @@ class CompanionServer {
     ReportStore& reports() { return *reports_; }
 
   private:
+    HttpLimits limits() const;
     void routeInit();
     void routeReports();
+    void answerReport(const std::string& action, const HttpRequest& request,
+                      const HttpResponder& responder);
+    std::string statsJson();
     std::string baseUrl() const;
 
     ServerOptions options_;
     InitConfig config_;
     std::unique_ptr<ReportStore> reports_;
-    std::unique_ptr<httplib::Server> initServer_, reportServer_;
-    std::thread initThread_, reportThread_;
+    std::unique_ptr<HttpServer> initServer_, reportServer_;
     int initPort_ = 0, reportPort_ = 0;
 };
 

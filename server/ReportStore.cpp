@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <charconv>
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 
@@ -43,6 +44,10 @@ class Statement {
         return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(stmt_, column))) : "";
     }
     long long integer(int column) { return sqlite3_column_int64(stmt_, column); }
+    void reset() {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
 
   private:
     sqlite3_stmt* stmt_ = nullptr;
@@ -74,16 +79,31 @@ ReportStore::ReportStore(const std::string& dataDir) {
     }
     sqlite3_busy_timeout(db_, 5000);
     char* error = nullptr;
+    // Write-ahead logging: a commit is one append; with synchronous=NORMAL a committed
+    // transaction survives the process being killed (only a power cut may lose the last ones).
+    sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr,
+                 nullptr);
     if (sqlite3_exec(db_, kSchema, nullptr, nullptr, &error) != SQLITE_OK) {
         std::string message = error ? error : "unknown error";
         sqlite3_free(error);
         sqlite3_close(db_);
         throw std::runtime_error("cannot create the reports table: " + message);
     }
+    writer_ = std::thread([this] { writeLoop(); });
 }
 
 ReportStore::~ReportStore() {
+    close();
     sqlite3_close(db_);
+}
+
+void ReportStore::close() {
+    {
+        std::lock_guard lock(queueMutex_);
+        closing_ = true;
+    }
+    queued_.notify_all();
+    if (writer_.joinable()) writer_.join();
 }
 
 bool ReportStore::fromForm(const std::string& action,
@@ -105,28 +125,85 @@ bool ReportStore::fromForm(const std::string& action,
     return ok;
 }
 
-void ReportStore::add(const Report& r) {
-    std::lock_guard lock(mutex_);
-    Statement s(db_,
-                "INSERT INTO reports (time_ms, action, package, country, home, list, banner, popup,"
-                " target, os, language, body) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)");
-    s.bind(1, r.timeMs);
-    s.bind(2, r.action);
-    s.bind(3, r.package);
-    s.bind(4, r.country);
-    s.bind(5, static_cast<long long>(r.home));
-    s.bind(6, static_cast<long long>(r.list));
-    s.bind(7, static_cast<long long>(r.banner));
-    s.bind(8, static_cast<long long>(r.popup));
-    s.bind(9, r.target);
-    s.bind(10, r.os);
-    s.bind(11, r.language);
-    s.bind(12, r.body);
-    s.step();
+void ReportStore::add(Report report, Committed committed) {
+    {
+        std::lock_guard lock(queueMutex_);
+        if (!closing_) {
+            queue_.push_back({std::move(report), std::move(committed)});
+            queued_.notify_one();
+            return;
+        }
+    }
+    committed(false);
+}
+
+bool ReportStore::add(const Report& report) {
+    std::mutex doneMutex;
+    std::condition_variable doneSignal;
+    bool done = false, stored = false;
+    add(report, [&](bool ok) {
+        std::lock_guard lock(doneMutex);
+        stored = ok;
+        done = true;
+        doneSignal.notify_one();
+    });
+    std::unique_lock lock(doneMutex);
+    doneSignal.wait(lock, [&] { return done; });
+    return stored;
+}
+
+void ReportStore::writeLoop() {
+    for (;;) {
+        std::vector<Pending> batch;
+        {
+            std::unique_lock lock(queueMutex_);
+            queued_.wait(lock, [this] { return closing_ || !queue_.empty(); });
+            if (queue_.empty()) return;  // closing with nothing left
+            batch.swap(queue_);
+        }
+        const bool stored = commit(batch);
+        for (const Pending& pending : batch)
+            pending.committed(stored);
+    }
+}
+
+bool ReportStore::commit(const std::vector<Pending>& batch) {
+    std::lock_guard lock(dbMutex_);
+    try {
+        sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        Statement s(db_,
+                    "INSERT INTO reports (time_ms, action, package, country, home, list, banner,"
+                    " popup, target, os, language, body) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)");
+        for (const Pending& pending : batch) {
+            const Report& r = pending.report;
+            s.bind(1, r.timeMs);
+            s.bind(2, r.action);
+            s.bind(3, r.package);
+            s.bind(4, r.country);
+            s.bind(5, static_cast<long long>(r.home));
+            s.bind(6, static_cast<long long>(r.list));
+            s.bind(7, static_cast<long long>(r.banner));
+            s.bind(8, static_cast<long long>(r.popup));
+            s.bind(9, r.target);
+            s.bind(10, r.os);
+            s.bind(11, r.language);
+            s.bind(12, r.body);
+            s.step();
+            s.reset();
+        }
+        if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db_));
+        return true;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "gamepack-server: %zu reports not stored: %s\n", batch.size(),
+                     e.what());
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
 }
 
 std::vector<Report> ReportStore::all() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(dbMutex_);
     Statement s(db_,
                 "SELECT time_ms, action, package, country, home, list, banner, popup, target, os,"
                 " language, body FROM reports ORDER BY id");
@@ -151,7 +228,7 @@ std::vector<Report> ReportStore::all() {
 }
 
 std::vector<ReportTotal> ReportStore::totals() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(dbMutex_);
     Statement s(db_,
                 "SELECT package, action, COUNT(*) FROM reports GROUP BY package, action"
                 " ORDER BY package, action");

@@ -35,7 +35,8 @@ const char* ServerOptions::usage() {
            "FILE]\n"
            "                       [--data DIR] [--images DIR]\n"
            "                       [--mode normal|maintenance|update|empty|broken|error]\n"
-           "                       [--delay-ms N] [--error-status N] [--version-code N]\n";
+           "                       [--delay-ms N] [--error-status N] [--version-code N]\n"
+           "                       [--request-deadline-ms N] [--connections-per-address N]\n";
 }
 
 std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>& args,
@@ -73,6 +74,14 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
             auto v = parseInt(value);
             ok = v && *v >= 400 && *v <= 599;
             if (ok) o.errorStatus = *v;
+        } else if (name == "--request-deadline-ms") {
+            auto v = parseInt(value);
+            ok = v && *v > 0;
+            if (ok) o.requestDeadlineMs = *v;
+        } else if (name == "--connections-per-address") {
+            auto v = parseInt(value);
+            ok = v && *v > 0;
+            if (ok) o.connectionsPerAddress = *v;
         } else if (name == "--version-code") {
             auto v = parseInt(value);
             ok = v.has_value();

@@ -20,7 +20,9 @@ struct ServerOptions {
     InitMode mode = InitMode::Normal;
     int delayMs = 0;
     int errorStatus = 500;
-    std::optional<int> versionCode;  // overrides the configured version code
+    std::optional<int> versionCode;   // overrides the configured version code
+    int requestDeadlineMs = 10'000;   // a connection's whole request, however slowly it comes
+    int connectionsPerAddress = 128;  // open at once from one client address
 
     // Parses argv; on a bad option returns nullopt and fills `error`.
     static std::optional<ServerOptions> parse(const std::vector<std::string>& args,

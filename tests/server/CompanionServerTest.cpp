@@ -7,6 +7,7 @@
 #include <fstream>
 #include <thread>
 
+#include "ServerFixture.h"
 #include "server/CompanionServer.h"
 #include "server/FormBody.h"
 
@@ -16,53 +17,6 @@ using server::InitMode;
 using server::ServerOptions;
 
 namespace {
-
-const char* kShowBody =
-    "banner=0&country=english&home=1&list=0&package=com.app&popup=0&popup_package=com.promo&"
-    "os=android&language=english";
-const char* kClickBody =
-    "banner=0&click_package=com.promo&country=english&home=1&list=0&package=com.app&popup=0&"
-    "os=android&language=english";
-
-// A server on free ports with its own data, images and configuration in a temporary folder.
-class ServerFixture : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("companion-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "images");
-        std::ofstream(dir_ / "images" / "popup.png") << "PNGDATA";
-        std::ofstream(dir_ / "config.json")
-            << R"({"reply":{"status_info":{"version_code":10,"active":1},
-                  "popup_list":[{"img_url":"{base}/images/","img":"popup.png","fix_date":5}],
-                  "popup_period":24}})";
-    }
-    void TearDown() override {
-        server_.reset();
-        fs::remove_all(dir_);
-    }
-
-    void start(InitMode mode = InitMode::Normal, int delayMs = 0) {
-        ServerOptions o;
-        o.initPort = 0;
-        o.reportPort = 0;
-        o.configFile = (dir_ / "config.json").string();
-        o.dataDir = (dir_ / "data").string();
-        o.imagesDir = (dir_ / "images").string();
-        o.mode = mode;
-        o.delayMs = delayMs;
-        server_ = std::make_unique<CompanionServer>(o);
-        std::string error;
-        ASSERT_TRUE(server_->start(error)) << error;
-    }
-    httplib::Client initClient() { return httplib::Client("127.0.0.1", server_->initPort()); }
-    httplib::Client reportClient() { return httplib::Client("127.0.0.1", server_->reportPort()); }
-
-    fs::path dir_;
-    std::unique_ptr<CompanionServer> server_;
-};
 
 TEST_F(ServerFixture, ReportsLandWithTheirFields) {
     start();

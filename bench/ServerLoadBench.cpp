@@ -1,0 +1,137 @@
+// The companion server under load on loopback: report throughput and latency with many
+// clients, the same with a hundred trickling connections open, and how fast it stops.
+
+#include <arpa/inet.h>
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "server/CompanionServer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const char* kShowBody =
+    "banner=0&country=english&home=1&list=0&package=com.app&popup=0&popup_package=com.promo&"
+    "os=android&language=english";
+
+std::unique_ptr<server::CompanionServer> startServer(const std::filesystem::path& dir) {
+    std::filesystem::remove_all(dir);
+    server::ServerOptions o;
+    o.initPort = 0;
+    o.reportPort = 0;
+    o.dataDir = dir.string();
+    auto companion = std::make_unique<server::CompanionServer>(o);
+    std::string error;
+    if (!companion->start(error)) return nullptr;
+    return companion;
+}
+
+// Connections from their own loopback addresses that send a few bytes and then nothing.
+std::vector<int> openTricklers(int port, int count) {
+    std::vector<int> fds;
+    for (int i = 0; i < count; ++i) {
+        int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in local{}, remote{};
+        local.sin_family = remote.sin_family = AF_INET;
+        inet_pton(AF_INET, ("127.0.1." + std::to_string(1 + i)).c_str(), &local.sin_addr);
+        inet_pton(AF_INET, "127.0.0.1", &remote.sin_addr);
+        remote.sin_port = htons(static_cast<uint16_t>(port));
+        bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
+        connect(fd, reinterpret_cast<sockaddr*>(&remote), sizeof remote);
+        send(fd, "POST /rpc", 9, MSG_NOSIGNAL);
+        fds.push_back(fd);
+    }
+    return fds;
+}
+
+struct LoadResult {
+    double seconds = 0;
+    std::vector<double> latenciesMs;
+    int failures = 0;
+};
+
+LoadResult sendReports(int port, int clients, int each) {
+    LoadResult result;
+    std::mutex mutex;
+    const auto start = Clock::now();
+    std::vector<std::thread> threads;
+    for (int c = 0; c < clients; ++c) {
+        threads.emplace_back([&] {
+            httplib::Client client("127.0.0.1", port);
+            std::vector<double> mine;
+            int failed = 0;
+            for (int i = 0; i < each; ++i) {
+                const auto begin = Clock::now();
+                auto res = client.Post("/rpc/mobile/advertise/show", kShowBody, "text/plain");
+                if (!res || res->status != 200) ++failed;
+                mine.push_back(
+                    std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+            }
+            std::lock_guard lock(mutex);
+            result.latenciesMs.insert(result.latenciesMs.end(), mine.begin(), mine.end());
+            result.failures += failed;
+        });
+    }
+    for (auto& t : threads)
+        t.join();
+    result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    return result;
+}
+
+double percentile(std::vector<double> values, double p) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, size_t(p * double(values.size())))];
+}
+
+// 50 clients x 200 reports, each acknowledged only once committed.
+void BM_ReportThroughput(benchmark::State& state) {
+    const int tricklers = int(state.range(0));
+    auto companion = startServer(std::filesystem::temp_directory_path() / "bench-server-load");
+    if (!companion) {
+        state.SkipWithError("the server did not start");
+        return;
+    }
+    std::vector<int> open = openTricklers(companion->reportPort(), tricklers);
+    LoadResult total;
+    for (auto _ : state) {
+        LoadResult r = sendReports(companion->reportPort(), 50, 200);
+        state.SetIterationTime(r.seconds);
+        total.seconds += r.seconds;
+        total.failures += r.failures;
+        total.latenciesMs.insert(total.latenciesMs.end(), r.latenciesMs.begin(),
+                                 r.latenciesMs.end());
+    }
+    state.counters["reports_per_s"] = double(total.latenciesMs.size()) / total.seconds;
+    state.counters["p50_ms"] = percentile(total.latenciesMs, 0.50);
+    state.counters["p99_ms"] = percentile(total.latenciesMs, 0.99);
+    state.counters["failures"] = total.failures;
+    const auto stopStart = Clock::now();
+    companion->stop();
+    state.counters["stop_ms"] =
+        std::chrono::duration<double, std::milli>(Clock::now() - stopStart).count();
+    for (int fd : open)
+        close(fd);
+}
+BENCHMARK(BM_ReportThroughput)
+    ->Arg(0)
+    ->Arg(100)
+    ->ArgName("trickling")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
