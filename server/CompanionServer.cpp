@@ -41,7 +41,7 @@ CompanionServer::CompanionServer(ServerOptions options) : options_(std::move(opt
     if (options_.configFile.empty()) options_.configFile = defaultConfigPath();
     if (options_.imagesDir.empty()) options_.imagesDir = GAMEPACK_SERVER_IMAGES;
     config_ = InitConfig::load(options_.configFile);
-    reports_ = std::make_unique<ReportStore>(options_.dataDir);
+    reports_ = std::make_unique<ReportStore>(options_.dataDir, options_.databaseUrl);
     initServer_ = std::make_unique<HttpServer>(limits());
     reportServer_ = std::make_unique<HttpServer>(limits());
     routeInit();

@@ -1,8 +1,9 @@
 #pragma once
-// The "show" and "click" reports, kept in an SQLite database inside the data folder. Reports
-// are written by one thread in group commits: whatever arrived while the last transaction was
-// committing goes into the next one, and each report is acknowledged only once its transaction
-// is committed, so a kill at any moment loses no acknowledged report.
+// The "show" and "click" reports, kept in a ReportDatabase (SQLite in the data folder unless a
+// PostgreSQL address is given). Reports are written by one thread in group commits: whatever
+// arrived while the last transaction was committing goes into the next one, and each report is
+// acknowledged only once its transaction is committed, so a kill at any moment loses no
+// acknowledged report.
 
 #include <condition_variable>
 #include <functional>
@@ -13,31 +14,15 @@
 #include <thread>
 #include <vector>
 
-struct sqlite3;
+#include "server/Report.h"
+#include "server/ReportDatabase.h"
 
 namespace server {
 
-struct Report {
-    std::string action;  // "show" or "click"
-    std::string package;
-    std::string country;
-    int home = 0, list = 0, banner = 0, popup = 0;
-    std::string target;  // popup_package or click_package
-    std::string os, language;
-    std::string body;  // the form as received
-    long long timeMs = 0;
-};
-
-struct ReportTotal {
-    std::string package;
-    std::string action;
-    long long count = 0;
-};
-
 class ReportStore {
   public:
-    // Opens (creating) "reports.sqlite" in `dataDir`; throws std::runtime_error on failure.
-    explicit ReportStore(const std::string& dataDir);
+    // Opens the database (see ReportDatabase::open); throws std::runtime_error on failure.
+    explicit ReportStore(const std::string& dataDir, const std::string& databaseUrl = "");
     ~ReportStore();
     ReportStore(const ReportStore&) = delete;
     ReportStore& operator=(const ReportStore&) = delete;
@@ -61,8 +46,7 @@ class ReportStore {
     void writeLoop();
     bool commit(const std::vector<Pending>& batch);
 
-    std::mutex dbMutex_;  // the connection: the writer's transactions, the readers' queries
-    sqlite3* db_ = nullptr;
+    std::unique_ptr<ReportDatabase> db_;
     std::mutex queueMutex_;
     std::condition_variable queued_;
     std::vector<Pending> queue_;

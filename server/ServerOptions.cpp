@@ -33,7 +33,7 @@ std::optional<InitMode> parseInitMode(const std::string& name) {
 const char* ServerOptions::usage() {
     return "usage: gamepack-server [--bind ADDR] [--init-port N] [--report-port N] [--config "
            "FILE]\n"
-           "                       [--data DIR] [--images DIR]\n"
+           "                       [--data DIR] [--images DIR] [--database postgresql://...]\n"
            "                       [--mode normal|maintenance|update|empty|broken|error]\n"
            "                       [--delay-ms N] [--error-status N] [--version-code N]\n"
            "                       [--request-deadline-ms N] [--connections-per-address N]\n";
@@ -60,6 +60,9 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
             o.configFile = value;
         } else if (name == "--data") {
             o.dataDir = value;
+        } else if (name == "--database") {
+            o.databaseUrl = value;
+            ok = value.rfind("postgresql://", 0) == 0 || value.rfind("postgres://", 0) == 0;
         } else if (name == "--images") {
             o.imagesDir = value;
         } else if (name == "--mode") {

@@ -16,7 +16,8 @@ struct ServerOptions {
     int reportPort = 8080;
     std::string configFile;  // empty: the example configuration next to the binary's sources
     std::string dataDir = "server-data";
-    std::string imagesDir;  // empty: the promotion pictures of the generated content
+    std::string databaseUrl;  // "postgresql://...": the reports go there instead of SQLite
+    std::string imagesDir;    // empty: the promotion pictures of the generated content
     InitMode mode = InitMode::Normal;
     int delayMs = 0;
     int errorStatus = 500;

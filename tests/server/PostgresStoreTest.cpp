@@ -1,0 +1,130 @@
+// The reports in PostgreSQL: the same answers as with SQLite, and several server processes
+// sharing one database with exact totals.
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <rapidjson/document.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <thread>
+#include <vector>
+
+#include "PostgresInstance.h"
+#include "ServerFixture.h"
+
+extern char** environ;
+
+namespace {
+
+PostgresInstance& postgres() {
+    static PostgresInstance instance;
+    return instance;
+}
+
+class PostgresStore : public ServerFixture {
+  protected:
+    void SetUp() override {
+        ServerFixture::SetUp();
+        if (!postgres().running()) GTEST_SKIP() << postgres().whyNot();
+    }
+};
+
+long long total(const std::string& stats, const std::string& action) {
+    rapidjson::Document doc;
+    doc.Parse(stats.c_str());
+    long long sum = 0;
+    if (doc.HasParseError() || !doc.IsObject()) return -1;
+    for (const auto& t : doc["totals"].GetArray())
+        if (action == t["action"].GetString()) sum += t["count"].GetInt64();
+    return sum;
+}
+
+TEST_F(PostgresStore, ReportsLandWithTheirFields) {
+    start(InitMode::Normal, 0, [](ServerOptions& o) { o.databaseUrl = postgres().url(); });
+    const long long before = total(reportClient().Get("/stats")->body, "click");
+    auto res = reportClient().Post("/rpc/mobile/advertise/click", kClickBody, "text/plain");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    auto reports = server_->reports().all();
+    ASSERT_FALSE(reports.empty());
+    const server::Report& r = reports.back();
+    EXPECT_EQ(r.action, "click");
+    EXPECT_EQ(r.package, "com.app");
+    EXPECT_EQ(r.target, "com.promo");
+    EXPECT_EQ(r.home, 1);
+    EXPECT_EQ(r.body, kClickBody);
+    EXPECT_EQ(total(reportClient().Get("/stats")->body, "click"), before + 1);
+}
+
+// Four real server processes on one database, each sent its share by its own clients.
+TEST_F(PostgresStore, FourServersShareOneDatabaseWithExactTotals) {
+    start(InitMode::Normal, 0, [](ServerOptions& o) { o.databaseUrl = postgres().url(); });
+    const long long before = total(reportClient().Get("/stats")->body, "show");
+    constexpr int kServers = 4, kClients = 5, kEach = 40;
+    std::vector<pid_t> pids;
+    std::vector<int> ports;
+    for (int s = 0; s < kServers; ++s) {
+        int out[2];
+        ASSERT_EQ(pipe(out), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        std::vector<std::string> args = {
+            GAMEPACK_SERVER_BIN, "--init-port",    "0",      "--report-port",           "0",
+            "--database",        postgres().url(), "--data", (dir_ / "unused").string()};
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        char line[128] = {};
+        ASSERT_GT(read(out[0], line, sizeof line - 1), 0);
+        close(out[0]);
+        int init = 0, report = 0;
+        ASSERT_EQ(std::sscanf(line, "init-port=%d report-port=%d", &init, &report), 2);
+        pids.push_back(pid);
+        ports.push_back(report);
+    }
+    std::atomic<int> acknowledged{0};
+    std::vector<std::thread> clients;
+    for (int port : ports)
+        for (int c = 0; c < kClients; ++c)
+            clients.emplace_back([&, port] {
+                httplib::Client client("127.0.0.1", port);
+                for (int i = 0; i < kEach; ++i) {
+                    auto res = client.Post("/rpc/mobile/advertise/show", kShowBody, "text/plain");
+                    if (res && res->status == 200) ++acknowledged;
+                }
+            });
+    for (auto& c : clients)
+        c.join();
+    EXPECT_EQ(acknowledged.load(), kServers * kClients * kEach);
+    for (int port : ports) {  // every process sees every other's reports
+        auto stats = httplib::Client("127.0.0.1", port).Get("/stats");
+        ASSERT_TRUE(stats);
+        EXPECT_EQ(total(stats->body, "show"), before + kServers * kClients * kEach);
+    }
+    for (pid_t pid : pids) {
+        kill(pid, SIGTERM);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+}
+
+TEST(PostgresOptions, OnlyPostgresAddressesAreTaken) {
+    std::string error;
+    EXPECT_TRUE(ServerOptions::parse({"--database", "postgresql://u@h:5/db"}, error));
+    EXPECT_TRUE(ServerOptions::parse({"--database", "postgres://h/db"}, error));
+    EXPECT_FALSE(ServerOptions::parse({"--database", "mysql://h/db"}, error));
+    EXPECT_FALSE(ServerOptions::parse({"--database", "/tmp/x.sqlite"}, error));
+}
+
+}  // namespace
