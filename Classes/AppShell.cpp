@@ -1,15 +1,30 @@
 #include "Classes/AppShell.h"
 
+#include "Classes/GameScene.h"
 #include "Classes/LogoScene.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MusicEffectsPlayer.h"
 #include "engine/runtime/Director.h"
+#include "engine/scene/Scene.h"
 
 using engine::Director;
+using engine::Scene;
 
 static_assert(AppShell::kDesignResolution.width == Director::kDesignSize.width &&
                   AppShell::kDesignResolution.height == Director::kDesignSize.height,
               "the engine's design area is the app's design resolution");
+
+namespace {
+// A game behind its pause panel keeps its sounds paused until the panel closes.
+bool runningGameIsPaused() {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (!scene) return false;
+    for (const engine::Ref<engine::Node>& child : scene->getChildren()) {
+        if (auto* game = dynamic_cast<GameScene*>(child.get())) return game->isPaused;
+    }
+    return false;
+}
+}  // namespace
 
 AppShell::GLContextAttrs AppShell::glContextAttrs() {
     return {};
@@ -36,6 +51,7 @@ void AppShell::applicationWillEnterForeground() {
     Director* director = Director::getInstance();
     director->startAnimation();
     director->resume();
+    if (runningGameIsPaused()) return;
     engine::MusicEffectsPlayer::getInstance()->resumeBackgroundMusic();
     engine::AudioEngine::resumeAll();
 }

@@ -18,5 +18,5 @@ class AppShell {
     static GLContextAttrs glContextAttrs();  // what the host's window must give
     bool applicationDidFinishLaunching();    // stats off, 1/60 s frames, runs the splash
     void applicationDidEnterBackground();    // engine and every sound paused
-    void applicationWillEnterForeground();   // and resumed
+    void applicationWillEnterForeground();   // and resumed; a paused game's sounds stay paused
 };

@@ -12,6 +12,7 @@
 #include "Classes/MyMenuItem.h"
 #include "Classes/StringTable.h"
 #include "Classes/Util.h"
+#include "Classes/popups/PopupBlocker.h"
 #include "Classes/popups/ToastBox.h"
 #include "engine/actions/Actions.h"
 #include "engine/assets/AnimationCache.h"
@@ -191,6 +192,7 @@ void GameScene::initOpeningScene(Node* node) {
     // Series 3 has no opening scene: play starts at once.
     inCutScene = false;
     optionMenu->setEnabled(true);
+    util().applySoundVolumes();  // with the sound off it plays silently, ready to be switched on
     player().playBackgroundMusic("sound/play0.mp3", true);
     directPlay();
 }
@@ -386,7 +388,8 @@ void GameScene::onKeyReleased(KeyCode key, Event* /*event*/) {
 
 void GameScene::menuStopCallback(Object* /*sender*/) {
     if (isPaused) return;
-    playUiSound("sound/ui_base_1.mp3");
+    // A finger still on the game lets go (a held piece flies home), before play freezes.
+    Director::getInstance()->cancelTouches();
     isPaused = true;
     optionMenu->setEnabled(false);
     addPausePanel();
@@ -397,14 +400,17 @@ void GameScene::menuStopCallback(Object* /*sender*/) {
     pausedTargets_ = Director::getInstance()->getScheduler()->pauseAllTargets();
     Util::pauseMusic();
     AudioEngine::pauseAll();
+    // After the pause, which would silence it in the frame it starts.
+    playUiSound("sound/ui_base_1.mp3");
 }
 
 void GameScene::addPausePanel() {
     auto dim = LayerColor::create(Color4B{0, 0, 0, 150});
     addChild(dim, 101);
+    PopupBlocker::blockTouchesBeneath(*dim);  // play beneath the panel gets no touch
     auto panel = Sprite::createWithSpriteFrameName("edit_box.png");
     panel->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-    dim->addChild(panel);
+    dim->addChild(panel, 1);
     float h = panel->getContentSize().height;
 
     auto home = MyMenuItem::create("home.png", [this](Object* item) { menuExitCallback(item); });
@@ -425,9 +431,7 @@ void GameScene::addPausePanel() {
 void GameScene::menuResumeCallback(Object* item) {
     playUiSound("sound/ui_base_2.mp3");
     isPaused = false;
-    player().resumeAllEffects();
-    player().resumeBackgroundMusic();
-    AudioEngine::resumeAll();
+    resumePausedSounds();
     optionMenu->setEnabled(true);
 
     // The close button sits in a menu on the panel on the dim layer.
@@ -441,7 +445,23 @@ void GameScene::menuResumeCallback(Object* item) {
     Director::getInstance()->getScheduler()->resumeTargets(pausedTargets_);
     pausedTargets_.clear();
     Util::resumeMusic();
-    AudioEngine::resumeAll();
+    resumeEngineSounds();
+}
+
+// The music and the effects follow the sound switch's volumes, so with the sound off they come
+// back silent (and are heard again once it is switched on). The audio engine's sounds keep
+// the volume they were started with: with the sound off they end instead.
+void GameScene::resumePausedSounds() {
+    player().resumeAllEffects();
+    player().resumeBackgroundMusic();
+    resumeEngineSounds();
+}
+
+void GameScene::resumeEngineSounds() {
+    if (util().isBackSound)
+        AudioEngine::resumeAll();
+    else
+        AudioEngine::stopAll();
 }
 
 void GameScene::menuSoundCallback(Object* item) {

@@ -99,6 +99,8 @@ class GameScene : public engine::Layer, public ToastBoxDelegate {
     void addEndingFace(engine::Node* picture);
     void addEndingTextAndButtons();
     void addPausePanel();
+    void resumePausedSounds();
+    void resumeEngineSounds();
 
     std::set<void*> pausedTargets_;  // what the pause panel stopped, resumed when it goes
 };

@@ -43,7 +43,7 @@ constexpr int kGameMenuZ = 2;
 constexpr int kPopupZ = 180;
 constexpr int kLoadingZ = 185;
 constexpr int kNetworkErrorZ = 190;
-constexpr int kQuitZ = 100;
+constexpr int kQuitZ = 200;  // above every notice, so the back key can always be answered
 constexpr int kGameCount = 8;
 constexpr int kJigsawIndex = 5;
 constexpr float kHeaderNarrow = 112;  // pictures up to this width are scaled up to it
@@ -88,6 +88,7 @@ bool MainScene::init() {
     addListeners();
     stringTable_ = StringTable::load("strings_game" + util().langSuffix + ".xml");
     loadResources();
+    util().applySoundVolumes();  // the music starts also with the sound off, silently
     MusicEffectsPlayer::getInstance()->playBackgroundMusic("back.mp3", true);
     auto content = Layer::create();
     addChild(content);
@@ -220,6 +221,8 @@ void MainScene::showPromotionIfDue() {
 }
 
 void MainScene::openPromotion() {
+    // Once a game is launching the child would never see it: no report, no used-up slot.
+    if (!touchEnabled_) return;
     auto popup = make<AdAppPopup>();
     if (!popup->hasRecord()) return;  // logged by the popup; nothing to show
     popup->setAnchorPoint({0, 0});

@@ -53,11 +53,15 @@ void Util::init() {
 
 void Util::setIsBackground(bool on) {
     isBackSound = on;
-    auto* player = engine::MusicEffectsPlayer::getInstance();
-    player->setBackgroundMusicVolume(on ? 0.7f : 0.0f);
-    player->setEffectsVolume(on ? 0.8f : 0.0f);
+    applySoundVolumes();
     store().setBoolForKey("isBackSound", on);
     store().flush();
+}
+
+void Util::applySoundVolumes() const {
+    auto* player = engine::MusicEffectsPlayer::getInstance();
+    player->setBackgroundMusicVolume(isBackSound ? 0.7f : 0.0f);
+    player->setEffectsVolume(isBackSound ? 0.8f : 0.0f);
 }
 
 std::string Util::getLanguage() {

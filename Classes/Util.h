@@ -20,6 +20,9 @@ class Util {
     void init();
     // Sets the sound switch, the music (0.7) and effects (0.8) volumes or both 0, and stores it.
     void setIsBackground(bool on);
+    // The switch's volumes on the music-and-effects player, nothing stored: a player made
+    // afresh starts at full volume, so music started with the sound off would be heard.
+    void applySoundVolumes() const;
 
     static std::string
     getLanguage();  // "korean" when "is_korean" is 1 (the default), else "english"

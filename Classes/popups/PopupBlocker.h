@@ -15,4 +15,6 @@ class PopupBlocker {
 
     // Adds the dim layer (tag 0) to `popup` and returns it; the popup owns it.
     static engine::LayerColor* addTo(engine::Node& popup);
+    // Adds only the invisible items, to a window-sized layer of the caller's own.
+    static void blockTouchesBeneath(engine::Node& layer);
 };

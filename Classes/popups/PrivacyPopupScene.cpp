@@ -220,6 +220,8 @@ void PrivacyPopupScene::clickViewBox(int viewTag) {
 }
 
 void PrivacyPopupScene::clickAcceptButton() {
+    // The rows could re-enable Accept during the fade and store the consent a second time.
+    menu_->setEnabled(false);
     acceptButton_->setEnabled(false);
     // Stored before the fade, so the consent holds even if the app ends during it.
     auto* settings = SettingsStore::getInstance();

@@ -153,6 +153,13 @@ void Director::injectKeyReleased(KeyCode key) {
     input_.push_back({InputEvent::Kind::KeyReleased, TouchPhase::Began, 0, {}, key});
 }
 
+void Director::cancelTouches() {
+    std::map<int, Touch> down;
+    down.swap(touches_);  // forgotten first: a claimer may inject or cancel again
+    for (auto& [platformId, touch] : down)
+        eventDispatcher_.dispatchTouch(TouchPhase::Cancelled, touch);
+}
+
 void Director::deliverInput() {
     if (input_.empty()) return;  // most frames: no need to build (and free) an empty queue
     std::deque<InputEvent> events;

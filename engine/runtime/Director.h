@@ -69,6 +69,9 @@ class Director {
     void injectTouchCancelled(int id, Vec2 location);
     void injectKeyPressed(KeyCode key);
     void injectKeyReleased(KeyCode key);
+    // Ends every finger that is down now with a cancel to its claimers (when the game behind
+    // a popup must stop following it); the finger's later moves and lift reach no one.
+    void cancelTouches();
 
     Director();
     ~Director();

@@ -1,6 +1,10 @@
 // The game frame: set-up, the back key, the pause panel, the helpers and reward items.
 
 #include "Classes/GameScene.h"
+
+#include <algorithm>
+
+#include "Classes/AppShell.h"
 #include "Classes/MyMenuItem.h"
 #include "Classes/popups/ToastBox.h"
 #include "ClassesFixture.h"
@@ -8,8 +12,10 @@
 #include "engine/assets/AnimationCache.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/audio/MusicEffectsPlayer.h"
 #include "engine/base/Application.h"
+#include "engine/runtime/EventListenerTouchOneByOne.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/SettingsStore.h"
@@ -36,6 +42,41 @@ class SlotGame : public GameScene {
     int directPlays = 0;
 };
 
+// A game that follows every touch on its layer and on a child (as a tray would), without
+// looking at isPaused: whatever stops play while paused must be the frame's.
+class TouchGame : public SlotGame {
+  public:
+    bool init() override {
+        if (!SlotGame::init()) return false;
+        auto child = Node::create();
+        addChild(child, 5);
+        tray = child.get();
+        follow(this, "game");
+        follow(tray, "tray");
+        return true;
+    }
+    void follow(Node* node, const std::string& name) {
+        auto listener = EventListenerTouchOneByOne::create();
+        listener->setSwallowTouches(false);
+        auto note = [this, name](const char* phase, Touch* t) {
+            events.push_back(name + "." + phase + "#" + std::to_string(t->id));
+            lastAt = t->location;
+        };
+        listener->onTouchBegan = [note](Touch* t, Event*) {
+            note("began", t);
+            return true;
+        };
+        listener->onTouchMoved = [note](Touch* t, Event*) { note("moved", t); };
+        listener->onTouchEnded = [note](Touch* t, Event*) { note("ended", t); };
+        listener->onTouchCancelled = [note](Touch* t, Event*) { note("cancelled", t); };
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+            listener, node);
+    }
+    Node* tray = nullptr;
+    std::vector<std::string> events;
+    Vec2 lastAt;
+};
+
 class RecordingHost : public HostBridge {
   public:
     explicit RecordingHost(std::vector<std::string>& calls) : calls_(calls) {}
@@ -49,14 +90,27 @@ class RecordingHost : public HostBridge {
 
 class GameSceneTest : public ClassesFixture {
   protected:
-    SlotGame* start(int gameIndex = 7) {
+    template <class Game = SlotGame>
+    Game* start(int gameIndex = 7) {
         Util::getInstance()->gameIndex = gameIndex;
         auto scene = Scene::create();
-        auto game = make<SlotGame>();
+        auto game = make<Game>();
         game->init();
         scene->addChild(game);
         h.run(scene);
         return game.get();
+    }
+    // Any sound or music that a player would hear now.
+    bool anythingAudible() {
+        auto& audio = h.audio();
+        if (audio.isMusicPlaying() && audio.musicVolume() > 0) return true;
+        int lastId = 0;
+        for (const auto& entry : audio.entries())
+            if (entry.op == "play") lastId = std::max(lastId, entry.id);
+        for (int id = 1; id <= lastId; ++id)
+            if (audio.soundState(id) == SoundState::Playing && audio.soundVolume(id) > 0)
+                return true;
+        return false;
     }
     // The pause panels open now (dim layers at z 101 of the game).
     int panels(GameScene* game) {
@@ -217,11 +271,12 @@ TEST_F(GameSceneTest, SoundButtonSwitchesPictureVolumesAndStoredValue) {
     game->menuStopCallback(nullptr);
     MenuItem* sound = panelButton(1);
     ASSERT_NE(sound, nullptr);
-    auto frameOf = [&] {
-        return dynamic_cast<Sprite*>(dynamic_cast<MenuItemSprite*>(sound)->getNormalImage())
-            ->getFrameName();
+    auto frameOf = [&](bool pressed) {
+        auto* button = dynamic_cast<MenuItemSprite*>(sound);
+        Node* image = pressed ? button->getSelectedImage() : button->getNormalImage();
+        return dynamic_cast<Sprite*>(image)->getFrameName();
     };
-    EXPECT_EQ(frameOf(), "edit_1.png");
+    EXPECT_EQ(frameOf(false), "edit_1.png");
     EXPECT_FLOAT_EQ(sound->getScale(), 1.3f);
 
     struct Step {
@@ -235,12 +290,131 @@ TEST_F(GameSceneTest, SoundButtonSwitchesPictureVolumesAndStoredValue) {
         tapItem(sound);
         EXPECT_EQ(played("sound/ui_base_1.mp3"), s.clickHeard);
         EXPECT_EQ(Util::getInstance()->isBackSound, s.nowOn);
-        EXPECT_EQ(frameOf(), s.frame);
+        EXPECT_EQ(frameOf(false), s.frame);
+        EXPECT_EQ(frameOf(true), s.frame) << "the pressed picture follows the switch";
         EXPECT_FLOAT_EQ(MusicEffectsPlayer::getInstance()->getBackgroundMusicVolume(), s.music);
         SettingsStore::destroyInstance();  // stored and flushed: a restart sees it
         EXPECT_EQ(SettingsStore::getInstance()->getBoolForKey("isBackSound", !s.nowOn), s.nowOn);
     }
     EXPECT_EQ(panels(game), 1);  // the panel stays open
+}
+
+TEST_F(GameSceneTest, ThePausePanelLetsNoTouchThroughToTheGame) {
+    auto* game = start<TouchGame>();
+    game->menuStopCallback(nullptr);
+    auto* panel = dynamic_cast<Node*>(game->pauseResumeItem)->getParent()->getParent();
+    const Vec2 points[] = {
+        {5, 5},                              // a corner of the window
+        {300, 300},                          // the game beside the panel
+        {984, 574},                          // the (disabled) pause button
+        panel->convertToWorldSpace({4, 4}),  // the panel itself, off its buttons
+    };
+    for (Vec2 at : points) {
+        h.tap(at);
+        h.drag(at, at + Vec2{0, 120}, 0.2f);  // a scroll of the tray
+    }
+    EXPECT_EQ(game->events, std::vector<std::string>{});
+    EXPECT_EQ(panels(game), 1);
+
+    game->menuResumeCallback(game->pauseResumeItem);
+    h.tap({300, 300});
+    EXPECT_EQ(game->events, (std::vector<std::string>{"tray.began#0", "game.began#0",
+                                                      "tray.ended#0", "game.ended#0"}));
+}
+
+// A finger on the game when it pauses lets go at once: the game hears a cancel where the
+// finger is, and nothing more of that finger until it is lifted and put down again.
+TEST_F(GameSceneTest, AFingerOnTheGameWhenItPausesIsCancelled) {
+    struct Case {
+        const char* how;
+        bool byBackKey;  // else a second finger taps the pause button
+    };
+    for (Case c : {Case{"back key", true}, Case{"pause button", false}}) {
+        SCOPED_TRACE(c.how);
+        auto* game = start<TouchGame>();
+        h.step(2.1f);  // the back key works from now on
+        h.down(0, {300, 300});
+        h.move(0, {320, 310});
+        game->events.clear();
+        if (c.byBackKey) {
+            h.backKey();
+        } else {
+            h.down(1, {984, 574});
+            h.up(1, {984, 574});
+        }
+        ASSERT_TRUE(game->isPaused);
+        EXPECT_EQ(game->events, (std::vector<std::string>{"tray.cancelled#0", "game.cancelled#0"}));
+        EXPECT_EQ(game->lastAt, (Vec2{320, 310}));
+
+        game->events.clear();
+        h.move(0, {400, 300});
+        h.up(0, {400, 300});
+        game->menuResumeCallback(game->pauseResumeItem);
+        h.move(0, {420, 300});
+        EXPECT_EQ(game->events, std::vector<std::string>{});
+    }
+}
+
+TEST_F(GameSceneTest, ThePanelsClickIsHeardWhileEverythingElseWaits) {
+    GameScene* game = start();
+    int narration = AudioEngine::play2d("game3_7_en/narr_op.mp3");
+    game->menuStopCallback(nullptr);
+    auto clicks = audioCalls("engine", "play");
+    ASSERT_EQ(clicks.back().file, "sound/ui_base_1.mp3");
+    EXPECT_EQ(AudioEngine::getState(clicks.back().id), SoundState::Playing);
+    EXPECT_EQ(AudioEngine::getState(narration), SoundState::Paused);
+}
+
+// The sound switched off in the panel: the music and effects come back at volume 0 (so that
+// switching on brings them back), the audio engine's sounds end. Left on, all of it resumes.
+TEST_F(GameSceneTest, WithTheSoundSwitchedOffNothingPausedComesBackAudible) {
+    for (bool switchOff : {true, false}) {
+        SCOPED_TRACE(switchOff ? "switched off" : "left on");
+        Util::getInstance()->setIsBackground(true);
+        GameScene* game = start();
+        int narration = AudioEngine::play2d("game3_7_en/narr_op.mp3");
+        MusicEffectsPlayer::getInstance()->playEffect("sound/ui_base_4.mp3", true);
+        game->menuStopCallback(nullptr);
+        if (switchOff) game->menuSoundCallback(panelButton(1));
+        game->menuResumeCallback(game->pauseResumeItem);
+
+        EXPECT_EQ(anythingAudible(), !switchOff);
+        EXPECT_TRUE(h.audio().isMusicPlaying());
+        EXPECT_EQ(AudioEngine::getState(narration),
+                  switchOff ? SoundState::Stopped : SoundState::Playing);
+    }
+}
+
+TEST_F(GameSceneTest, TheOpeningMusicRunsSilentlyWithTheSoundOffUntilItIsSwitchedOn) {
+    h.settings().setBoolForKey("isBackSound", false);
+    Util::destroyInstance();
+    GameScene* game = start();
+    EXPECT_NE(h.audio().musicPath().find("sound/play0.mp3"), std::string::npos);
+    EXPECT_TRUE(h.audio().isMusicPlaying());
+    EXPECT_FALSE(anythingAudible());
+
+    game->menuStopCallback(nullptr);
+    game->menuSoundCallback(panelButton(1));
+    game->menuResumeCallback(game->pauseResumeItem);
+    EXPECT_TRUE(h.audio().isMusicPlaying());
+    EXPECT_FLOAT_EQ(h.audio().musicVolume(), 0.7f);
+}
+
+TEST_F(GameSceneTest, ReturningToTheForegroundKeepsAPausedGameQuiet) {
+    GameScene* game = start();
+    int narration = AudioEngine::play2d("game3_7_en/narr_op.mp3");
+    game->menuStopCallback(nullptr);
+    AppShell shell;
+    shell.applicationDidEnterBackground();
+    shell.applicationWillEnterForeground();
+    EXPECT_FALSE(h.audio().isMusicPlaying());
+    EXPECT_EQ(AudioEngine::getState(narration), SoundState::Paused);
+    h.step(1.0f);
+    EXPECT_TRUE(game->isPaused);
+
+    game->menuResumeCallback(game->pauseResumeItem);
+    EXPECT_TRUE(h.audio().isMusicPlaying());
+    EXPECT_EQ(AudioEngine::getState(narration), SoundState::Playing);
 }
 
 TEST_F(GameSceneTest, HomeInThePanelLeavesWithAThreeSecondFade) {

@@ -520,3 +520,32 @@ TEST_F(JigsawPlayTest, PauseDuringTheSuccessWaitDelaysTheNextPuzzleByThePause) {
     }
     EXPECT_EQ(framesToNext[1], framesToNext[0]);
 }
+
+// The back key with a piece in the hand: the piece lets go at once, cannot snap behind the
+// panel, the tray does not scroll under it, and once the panel closes the piece is home.
+TEST_F(JigsawPlayTest, PausingWithAPieceInTheHandSendsItHomeAndStopsPlayBeneath) {
+    start();
+    h.step(2.1f);  // the back key works from now on
+    const int index = firstIndexInSight();
+    Sprite* trayPiece = game->trayPieces[static_cast<size_t>(index)].get();
+    const Vec2 target = game->targets[tagAt(index)];
+    ASSERT_TRUE(pick(index));
+    h.move(0, target - Vec2{80, 0});
+    h.backKey();
+    ASSERT_TRUE(game->isPaused);
+    EXPECT_EQ(game->selectedIndex, -1);
+
+    h.audio().clear();
+    const Vec2 offset = game->trayView->getContentOffset();
+    h.move(0, target);  // the same finger goes on to the target
+    h.up(0, target);
+    h.drag({200, 300}, {200, 500}, 0.3f);  // a new finger on the tray
+    EXPECT_EQ(game->placedCount, 0);
+    EXPECT_FALSE(played("sound/ui_base_4.mp3"));
+    EXPECT_EQ(game->trayView->getContentOffset(), offset);
+
+    game->menuResumeCallback(game->pauseResumeItem);
+    h.step(0.3f);
+    EXPECT_TRUE(trayPiece->isVisible());
+    EXPECT_FALSE(boardPiece(tagAt(index))->isVisible());
+}

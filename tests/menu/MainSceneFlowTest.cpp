@@ -157,6 +157,28 @@ TEST_F(MainSceneFlowTest, PromotionOpensHalfASecondLaterOnlyWhenDue) {
     EXPECT_TRUE(h().logContains("AdAppPopup: no popup record at index 0 of 0"));
 }
 
+TEST_F(MainSceneFlowTest, NoPromotionOpensOnceAGameIsLaunching) {
+    std::vector<std::string> popupReports;  // "show" or "click" reports of a popup
+    struct StopObserving {
+        ~StopObserving() { HttpClient::setRequestObserver(nullptr); }
+    } stopObserving;
+    HttpClient::setRequestObserver([&](const HttpRequest& r) {
+        std::string body(r.body().begin(), r.body().end());
+        if (body.find("&popup=1&") != std::string::npos) popupReports.push_back(r.url());
+    });
+    settings().deleteValueForKey("popup_setting_time");
+    settings().deleteValueForKey("popup_index");
+    util().popupSettingTime = 0;
+    openReadyMenu({.popupCount = 2});  // due after a reset; showing one moves the index on
+    int storedIndex = settings().getIntegerForKey("popup_index", -1);
+    h().step(0.2f);
+    menu()->gameCallBack(menu()->getGameMenu()->getChildByTag(5));
+    h().step(0.5f);  // past the moment the popup was due
+    EXPECT_TRUE(h().findAll<AdAppPopup>().empty());
+    EXPECT_EQ(settings().getIntegerForKey("popup_index", -1), storedIndex) << "slot used up";
+    EXPECT_TRUE(popupReports.empty());
+}
+
 TEST_F(MainSceneFlowTest, ReturningFromAGameRunsTheWholeFlowAgain) {
     openReadyMenu({.time = 1000});
     ASSERT_TRUE(stepUntil([&] { return requests("/rpc/mobile/advertise/show") == 1; }));

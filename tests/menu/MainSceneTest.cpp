@@ -227,6 +227,7 @@ TEST_F(MainSceneTest, WithTheSoundOffOnlyTheMusicStarts) {
     EXPECT_FALSE(audioCalls("music", "play").empty());
     EXPECT_EQ(audioCalls("music", "play")[0].file, "back.mp3");
     EXPECT_TRUE(audioCalls("music", "play")[0].loop);
+    EXPECT_EQ(h().audio().musicVolume(), 0.0f) << "started silently, as the switch says";
 }
 
 TEST_F(MainSceneTest, BackKeyClosesThePopupsInOrderThenAsksToQuit) {
@@ -250,7 +251,6 @@ TEST_F(MainSceneTest, BackKeyClosesThePopupsInOrderThenAsksToQuit) {
     auto* quit = dynamic_cast<ToastBox*>(menu()->getChildByTag(MainScene::kQuitTag));
     ASSERT_NE(quit, nullptr);
     EXPECT_EQ(quit->getName(), "toast");
-    EXPECT_EQ(quit->getLocalZOrder(), 100);
 }
 
 TEST_F(MainSceneTest, QuitQuestionEndsTheAppOnlyOnYes) {
@@ -269,12 +269,34 @@ TEST_F(MainSceneTest, QuitQuestionEndsTheAppOnlyOnYes) {
     EXPECT_EQ(Application::exitCode(), 0);
 }
 
-TEST_F(MainSceneTest, BackKeyOpensTheQuitQuestionOverABlockingPopup) {
-    host_->wifi = host_->network = false;
-    h().run(MainScene::createScene());
-    h().backKey();
-    EXPECT_NE(menu()->getChildByTag(MainScene::kNetworkErrorTag), nullptr);
-    EXPECT_NE(menu()->getChildByTag(MainScene::kQuitTag), nullptr);
+// Each blocking notice ends the app on its own button; the quit question must open above it
+// and answer touches there, or the back key seems dead.
+TEST_F(MainSceneTest, BackKeyOpensAnAnswerableQuitQuestionAboveEveryNotice) {
+    struct Case {
+        const char* name;
+        bool online;
+        ServerReply reply;
+    };
+    const Case cases[] = {
+        {"network error", false, {}},
+        {"maintenance", true, {.active = 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host_->wifi = host_->network = c.online;
+        openMenu(c.reply);
+        Node* notice =
+            c.online ? maintenance() : menu()->getChildByTag(MainScene::kNetworkErrorTag);
+        ASSERT_NE(notice, nullptr);
+        h().backKey();
+        auto* quit = dynamic_cast<ToastBox*>(menu()->getChildByTag(MainScene::kQuitTag));
+        ASSERT_NE(quit, nullptr);
+        EXPECT_GT(quit->getLocalZOrder(), notice->getLocalZOrder());
+        h().step(0.5f);               // the box's opening animation
+        tapNode(quit->getButton(0));  // "No" reaches the box, not the notice below
+        EXPECT_EQ(menu()->getChildByTag(MainScene::kQuitTag), nullptr);
+        EXPECT_FALSE(Application::exitCode().has_value()) << "the notice's button was pressed";
+    }
 }
 
 }  // namespace

@@ -118,6 +118,25 @@ TEST_F(PrivacyPopupSceneTest, ConsentIsOnDiskBeforeTheFadeEnds) {
     EXPECT_TRUE(SettingsStore::getInstance()->getBoolForKey("isCheckPrivacy", false));
 }
 
+TEST_F(PrivacyPopupSceneTest, OnceAcceptedTheRowsTakeNoMoreTouches) {
+    int consentWrites = 0;
+    settings().setObserver([&](const std::string& key, const std::string&) {
+        consentWrites += key == "isCheckPrivacy";
+    });
+    PrivacyPopupScene* scene = open();
+    tapItem(scene, PrivacyPopupScene::kTermsAreaTag);
+    tapItem(scene, PrivacyPopupScene::kPrivacyAreaTag);
+    tapItem(scene, PrivacyPopupScene::kAcceptTag);
+    h().step(0.3f);
+    // Unticking and ticking again would enable Accept for a second consent and scene change.
+    tapItem(scene, PrivacyPopupScene::kTermsAreaTag);
+    EXPECT_TRUE(markShown(scene, PrivacyPopupScene::kTermsFrameTag));
+    tapItem(scene, PrivacyPopupScene::kTermsAreaTag);
+    tapItem(scene, PrivacyPopupScene::kAcceptTag);
+    EXPECT_EQ(consentWrites, 1);
+    settings().setObserver(nullptr);
+}
+
 TEST_F(PrivacyPopupSceneTest, FirstStartGoesThroughConsentToTheMenu) {
     server_.setInitReply(replyJson({}));
     h().run(LogoScene::createScene());

@@ -127,6 +127,33 @@ TEST(TouchInput, OnlyTheClaimerSeesMovesAndTheEndAndFingersGetTheLowestFreeId) {
                                         "refuser.began#0", "taker.began#0", "taker.ended#1"}));
 }
 
+TEST(TouchInput, CancellingEndsFingersInFlightForTheirClaimersOnly) {
+    Fixture f;
+    f.onNode(f.nodeAt(0), "taker", true, false);
+    f.onNode(f.nodeAt(1), "refuser", false, false);
+    std::vector<Vec2> cancelledAt;
+    auto watcher = EventListenerTouchOneByOne::create();
+    watcher->onTouchBegan = [](Touch*, Event*) { return true; };
+    watcher->onTouchCancelled = [&](Touch* t, Event*) { cancelledAt.push_back(t->location); };
+    f.dispatcher->addEventListenerWithSceneGraphPriority(watcher, f.nodeAt(2));
+    f.h.down(40, {1, 1});
+    f.h.move(40, {5, 6});
+    f.h.down(41, {2, 2});
+    f.rec.events.clear();
+
+    f.h.director().cancelTouches();
+    EXPECT_EQ(f.rec.events, (std::vector<std::string>{"taker.cancelled#0", "taker.cancelled#1"}));
+    EXPECT_EQ(cancelledAt, (std::vector<Vec2>{{5, 6}, {2, 2}}));  // where each finger is now
+
+    f.rec.events.clear();
+    f.h.move(40, {7, 7});  // the fingers are still on the glass: no one follows them
+    f.h.up(40, {7, 7});
+    f.h.up(41, {2, 2});
+    EXPECT_TRUE(f.rec.events.empty());
+    f.h.down(42, {3, 3});  // their ids are free again
+    EXPECT_EQ(f.rec.events, (std::vector<std::string>{"refuser.began#0", "taker.began#0"}));
+}
+
 TEST(TouchInput, PausedNodesAndNodesOutsideTheRunningSceneAreSkipped) {
     Fixture f;
     Node* paused = f.nodeAt(0);
