@@ -10,6 +10,7 @@
 #include "Classes/Parameter.h"
 #include "Classes/Util.h"
 #include "engine/assets/FileUtils.h"
+#include "engine/assets/Image.h"
 #include "engine/base/Log.h"
 #include "engine/net/HttpClient.h"
 #include "engine/storage/SettingsStore.h"
@@ -108,6 +109,12 @@ PopupInfo readPopup(const Json& element) {
 void readPopups(const Json& list, Util& util, std::vector<std::string>& queue) {
     util.popupInfos.clear();
     for (const Json& element : list.GetArray()) {
+        // One popup shows a day: a longer list would only make the child wait for downloads.
+        if (util.popupInfos.size() >= CommonRPC::kMaxPopups) {
+            engine::log("____ %s, POPUP LIST CUT TO %zu OF %zu", "onHttpInitResultData",
+                        CommonRPC::kMaxPopups, size_t(list.Size()));
+            break;
+        }
         PopupInfo info = readPopup(element);
         // The first non-zero date of any element, kept for the rest of the process.
         if (util.popupSettingTime == 0) util.popupSettingTime = info.fixDate;
@@ -250,24 +257,49 @@ void CommonRPC::requestImageDownload() {
     report(true);
 }
 
+// A picture that fails is not essential: it is logged and skipped, the menu completes
+// without it (its button or popup is not shown), and the next start tries it again, since
+// only a stored file counts as fetched. Only bytes that decode as a picture are stored.
 void CommonRPC::resultImageDownload(HttpClient* client, Ref<HttpResponse> response) {
     (void)client;
-    if (!response || !response->succeeded()) {
-        report(false);  // the URL stays in front for the next flow
-        return;
-    }
     if (imageDownloadQueue.empty()) {
         requestImageDownload();
         return;
     }
-    std::string name = Util::getImageName(imageDownloadQueue.front());
-    if (isSafePictureName(name) && writePicture(name, response->body())) {
+    const std::string url = imageDownloadQueue.front();
+    imageDownloadQueue.erase(imageDownloadQueue.begin());
+    std::string name = Util::getImageName(url);
+    std::string problem;
+    if (!response || !response->succeeded())
+        problem = !response                     ? "no reply"
+                  : response->statusCode() != 0 ? "status " + std::to_string(response->statusCode())
+                                                : response->errorText();
+    else if (!isPicture(response->body()))
+        problem = "not a PNG or JPEG picture of at most " +
+                  std::to_string(engine::Image::kMaxSide) + " points a side";
+    else if (!isSafePictureName(name) || !writePicture(name, response->body()))
+        problem = "cannot be written";
+    if (problem.empty()) {
         auto* settings = engine::SettingsStore::getInstance();
         settings->setBoolForKey(name, true);
         settings->flush();
+    } else {
+        engine::log("____ %s, PICTURE SKIPPED :: %s (%s)", "resultImageDownload", url.c_str(),
+                    problem.c_str());
     }
-    imageDownloadQueue.erase(imageDownloadQueue.begin());
     requestImageDownload();
+}
+
+// Whole: a PNG or JPEG within the size limit that decodes, and a JPEG that was not cut off
+// (its decoder would fill a missing end with grey rather than fail).
+bool CommonRPC::isPicture(const std::vector<char>& body) {
+    std::vector<uint8_t> bytes(body.begin(), body.end());
+    int width = 0, height = 0;
+    if (!engine::Image::readSize(bytes, width, height)) return false;
+    const bool jpeg = bytes[0] == 0xFF;
+    if (jpeg && (bytes.size() < 4 || bytes[bytes.size() - 2] != 0xFF || bytes.back() != 0xD9))
+        return false;
+    return !engine::Image::decode(bytes, "downloaded picture").empty();
 }
 
 // Written atomically (temporary file, then rename): a broken write never leaves a half

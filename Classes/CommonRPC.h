@@ -44,7 +44,9 @@ class CommonRPC {
                        const std::string& target);
 
     // A derived picture name that stays inside the writable directory.
+    static constexpr size_t kMaxPopups = 20;  // popups kept (and pictures fetched) of a reply
     static bool isSafePictureName(const std::string& name);
+    static bool isPicture(const std::vector<char>& body);  // stored only when it decodes
 
     std::vector<std::string> imageDownloadQueue;  // front first; survives between requests
     ResultCallback resultCallback;                // told once per start-up flow; may be empty

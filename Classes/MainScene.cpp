@@ -22,6 +22,7 @@
 #include "engine/assets/AnimationCache.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MusicEffectsPlayer.h"
 #include "engine/base/Application.h"
@@ -232,6 +233,11 @@ void MainScene::openPromotion() {
 
 // --- header and game buttons ---
 
+bool MainScene::pictureLoads(const std::string& path) {
+    auto texture = TextureCache::getInstance()->addImage(path);
+    return texture && texture->pixelsWide() > 0;
+}
+
 float MainScene::headerScale(float width) {
     if (width <= 0) return 1;  // a missing picture: an empty button, nothing to scale
     return width <= kHeaderNarrow ? kHeaderNarrow / width : kHeaderWide / width;
@@ -252,12 +258,20 @@ void MainScene::setHeader() {
                     {216, h - 19}, true);
     addHeaderButton(kSettingsTag, "image/main/button_setup.png", {967, h - 9}, false);
 
-    CommonRPC::getInstance()->setUserAction("show", Util::getPackageID(), Util::getLanguage(), 1, 0,
-                                            0, 0, util().morePackage);
+    // The promoted app is seen only when its button is there.
+    if (headerMenu_->getChildByTag(kMoreAppTag))
+        CommonRPC::getInstance()->setUserAction("show", Util::getPackageID(), Util::getLanguage(),
+                                                1, 0, 0, 0, util().morePackage);
     makeMenu();
 }
 
 void MainScene::addHeaderButton(int tag, const std::string& picture, Vec2 position, bool scaled) {
+    // A downloaded picture that is missing or unreadable leaves no empty button behind.
+    if (scaled && !pictureLoads(picture)) {
+        engine::log("MainScene: header picture %s is missing or unreadable; no button",
+                    picture.c_str());
+        return;
+    }
     auto button =
         ScaleMenuItem::create(picture, [this](Object* sender) { callbackHeaderButtons(sender); });
     button->setAnchorPoint({0.5f, 1.0f});

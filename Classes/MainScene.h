@@ -68,6 +68,7 @@ class MainScene : public engine::Layer, public ToastBoxDelegate {
     static engine::Ref<engine::Scene> createGameScene(int index);
     // The scale that shows a downloaded header picture of width `width` about 105-112 wide.
     static float headerScale(float width);
+    static bool pictureLoads(const std::string& path);
 
     engine::Layer* getContentLayer() const { return contentLayer_; }
     engine::Menu* getHeaderMenu() const { return headerMenu_; }

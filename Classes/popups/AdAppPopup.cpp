@@ -7,6 +7,7 @@
 #include "Classes/Util.h"
 #include "Classes/popups/PopupBlocker.h"
 #include "engine/assets/FileUtils.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
@@ -54,10 +55,23 @@ bool AdAppPopup::setPopupInfo() {
     const PopupInfo& info = util->popupInfos[static_cast<size_t>(index)];
     // The file the download stored: the name derived from the picture's URL.
     pictureName_ = Util::getImageName(info.imgUrl + info.img);
+    if (!pictureLoads()) {
+        // An empty popup would put its close button under the store button: none at all, and
+        // the slot stays for a day the picture is there.
+        log("AdAppPopup: the picture %s is missing or unreadable; no popup", pictureName_.c_str());
+        return false;
+    }
     package_ = info.package;
     text_ = info.imgText;
     util->setPopupIndex(index + 1);
     return true;
+}
+
+bool AdAppPopup::pictureLoads() const {
+    if (!CommonRPC::isSafePictureName(pictureName_)) return false;
+    auto texture = TextureCache::getInstance()->addImage(
+        FileUtils::getInstance()->getWritablePath() + pictureName_);
+    return texture && texture->pixelsWide() > 0;
 }
 
 void AdAppPopup::makeBlockMenu() {

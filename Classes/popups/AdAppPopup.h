@@ -38,6 +38,7 @@ class AdAppPopup : public engine::Layer {
 
   private:
     bool setPopupInfo();
+    bool pictureLoads() const;
     void makeBlockMenu();
     void setUi();
     void addButtons();

@@ -5,6 +5,7 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include <algorithm>
 #include <climits>
 #include <csetjmp>
 #include <cstring>
@@ -120,9 +121,63 @@ void Image::premultiply() {
     }
 }
 
+namespace {
+uint32_t bigEndian(const std::vector<uint8_t>& b, size_t at, int bytes) {
+    uint32_t value = 0;
+    for (int i = 0; i < bytes; ++i)
+        value = (value << 8) | b[at + size_t(i)];
+    return value;
+}
+
+bool readPngSize(const std::vector<uint8_t>& b, int& width, int& height) {
+    static const uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (b.size() < 24 || !std::equal(kSignature, kSignature + 8, b.begin())) return false;
+    if (std::string(b.begin() + 12, b.begin() + 16) != "IHDR") return false;
+    width = int(std::min<uint32_t>(bigEndian(b, 16, 4), INT_MAX));
+    height = int(std::min<uint32_t>(bigEndian(b, 20, 4), INT_MAX));
+    return true;
+}
+
+// Walks the JPEG's marker segments to its frame header (any SOF but the DHT, JPG and DAC).
+bool readJpegSize(const std::vector<uint8_t>& b, int& width, int& height) {
+    if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8) return false;
+    size_t at = 2;
+    while (at + 4 <= b.size()) {
+        if (b[at] != 0xFF) return false;
+        const uint8_t marker = b[at + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        const size_t length = bigEndian(b, at + 2, 2);
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (at + 9 > b.size()) return false;
+            height = int(bigEndian(b, at + 5, 2));
+            width = int(bigEndian(b, at + 7, 2));
+            return true;
+        }
+        if (length < 2) return false;
+        at += 2 + length;
+    }
+    return false;
+}
+}  // namespace
+
+bool Image::readSize(const std::vector<uint8_t>& bytes, int& width, int& height) {
+    return readPngSize(bytes, width, height) || readJpegSize(bytes, width, height);
+}
+
 Image Image::decode(const std::vector<uint8_t>& bytes, const std::string& nameForLog) {
     if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) {
         log("Image: %s: no data or too much of it", nameForLog.c_str());
+        return {};
+    }
+    int width = 0, height = 0;
+    if (readSize(bytes, width, height) && (width > kMaxSide || height > kMaxSide)) {
+        log("Image: %s claims %d x %d pixels, more than %d on a side: not decoded",
+            nameForLog.c_str(), width, height, kMaxSide);
         return {};
     }
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));

@@ -21,8 +21,14 @@ struct Image {
     static Image blank(int width, int height);  // transparent black
     void premultiply();
 
+    // Pictures wider or taller are refused before decoding: a small file can claim a size
+    // whose pixels would not fit in memory.
+    static constexpr int kMaxSide = 4096;
+
     // Decoding and encoding (PNG, JPEG). Errors are logged; the result is then empty / false.
     static Image decode(const std::vector<uint8_t>& bytes, const std::string& nameForLog);
+    // The size a PNG or JPEG header claims, without decoding; false for anything else.
+    static bool readSize(const std::vector<uint8_t>& bytes, int& width, int& height);
     bool savePng(const std::string& path) const;
     bool saveJpeg(const std::string& path, int quality = 90) const;  // alpha dropped
 };

@@ -28,8 +28,58 @@ struct Layout {
     int width = 0, height = 0;
 };
 
-bool layOut(const std::string& utf8, const TextStyle& style, Layout& layout) {
-    if (utf8.empty()) return false;
+const char* const kEllipsis = "\xE2\x80\xA6";
+
+// The longest prefix of whole UTF-8 characters that, with an ellipsis, satisfies `fits`
+// (found by halving: measuring is the expensive part).
+template <class Fits>
+std::string cutWithEllipsis(const std::string& text, Fits fits) {
+    const auto boundary = [&](size_t at) {
+        while (at > 0 && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+            --at;
+        return at;
+    };
+    size_t good = 0, bad = text.size() + 1;
+    while (bad - good > 1) {
+        size_t middle = boundary(good + (bad - good) / 2);
+        if (middle <= good) break;
+        if (fits(text.substr(0, middle) + kEllipsis))
+            good = middle;
+        else
+            bad = middle;
+    }
+    return text.substr(0, good) + kEllipsis;
+}
+
+// Text from outside (a server's popup text) can be of any length: it is cut to what a
+// texture can hold, with an ellipsis where it was cut.
+void boundToTexture(Layout& layout, int border) {
+    const int maxSide = TextRasterizer::kMaxTextureSide;
+    const int maxLines = std::max(1, (maxSide - border) / std::max(layout.lineHeight, 1));
+    if (static_cast<int>(layout.lines.size()) > maxLines) {
+        layout.lines.resize(static_cast<size_t>(maxLines));
+        layout.lines.back().text += kEllipsis;
+        layout.lines.back().width = TextLayout::width(layout.fill, layout.lines.back().text);
+    }
+    for (TextLine& line : layout.lines) {
+        if (line.width + border <= maxSide) continue;
+        line.text = cutWithEllipsis(line.text, [&](const std::string& candidate) {
+            return TextLayout::width(layout.fill, candidate) + border <= maxSide;
+        });
+        line.width = TextLayout::width(layout.fill, line.text);
+    }
+}
+
+bool layOut(const std::string& whole, const TextStyle& style, Layout& layout) {
+    if (whole.empty()) return false;
+    // Laying out is linear in the text at best; no label shows more than this anyway.
+    std::string utf8 = whole;
+    if (utf8.size() > TextRasterizer::kMaxTextBytes) {
+        size_t end = TextRasterizer::kMaxTextBytes;  // on a character's first byte
+        while (end > 0 && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80)
+            --end;
+        utf8 = utf8.substr(0, end) + kEllipsis;
+    }
     int pixelSize = static_cast<int>(std::lround(style.fontSize));
     layout.fill = FontCache::font(style.fontPath, pixelSize);
     if (!layout.fill) return false;
@@ -45,6 +95,7 @@ bool layOut(const std::string& utf8, const TextStyle& style, Layout& layout) {
     layout.lines = TextLayout::lines(layout.fill, utf8, maxWidth);
     layout.lineHeight = style.lineHeight > 0 ? static_cast<int>(std::lround(style.lineHeight))
                                              : TTF_FontLineSkip(layout.fill);
+    boundToTexture(layout, border);
     for (const TextLine& line : layout.lines)
         layout.width = std::max(layout.width, line.width);
     layout.width += border;

@@ -29,6 +29,11 @@ struct TextStyle {
 
 class TextRasterizer {
   public:
+    // Longer texts are cut with an ellipsis: at this many bytes, and where the lines would
+    // make a picture wider or taller than a texture may be.
+    static constexpr size_t kMaxTextBytes = 16 * 1024;
+    static constexpr int kMaxTextureSide = 4096;
+
     // Content size of the text in points (outline included, shadow not). The width is the
     // widest line's, which with a wrap width is at most wrapWidth; the height is the number of
     // lines times the line height.

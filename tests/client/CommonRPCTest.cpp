@@ -8,6 +8,7 @@
 #include <set>
 
 #include "ClientFixture.h"
+#include "TestPicture.h"
 #include "support/ClosedPort.h"
 
 namespace fs = std::filesystem;
@@ -48,7 +49,7 @@ class CommonRPCTest : public ClientFixture {
     }
     void serveAllPictures() {
         for (const char* name : {"youtube.png", "more.png", "popup_a.png", "popup_b.png"})
-            server_.addPicture(name, std::string("PNG:") + name);
+            server_.addPicture(name, testPng(name));
     }
 };
 
@@ -105,7 +106,7 @@ TEST_F(CommonRPCTest, FullReplyIsStoredMemberByMember) {
     EXPECT_EQ(gets, (std::vector<std::string>{"/img/youtube.png", "/img/more.png",
                                               "/img/popup_a.png", "/img/popup_b.png"}));
     for (const char* name : {"youtube.png", "more.png", "popup_a.png", "popup_b.png"}) {
-        EXPECT_EQ(readFile(writable(name)), std::string("PNG:") + name);
+        EXPECT_EQ(readFile(writable(name)), testPng(name));
         EXPECT_TRUE(settings().getBoolForKey(name, false)) << name;
     }
     EXPECT_TRUE(rpc().imageDownloadQueue.empty());
@@ -250,33 +251,63 @@ TEST_F(CommonRPCTest, ExistingPicturesAreNotFetchedAgain) {
     EXPECT_TRUE(server_.received().empty());
 }
 
-TEST_F(CommonRPCTest, FailedPictureStopsTheQueueAndLeftoversGoFirstNextTime) {
-    server_.addPicture("a.png", "A");
+// A promotion picture is not essential: one that fails is skipped with a log line, the flow
+// still succeeds, and the next start asks for it again.
+TEST_F(CommonRPCTest, FailedPicturesAreSkippedAndTriedAgainNextTime) {
+    server_.addPicture("a.png", testPng("a"));
+    server_.addPicture("html.png", "<html>not found</html>");
+    std::string big = testPng("big");
+    server_.addPicture("huge.png", big);
     std::string reply = R"({"youtube_info": {"img": "{img}a.png"},
                             "more_info": {"package": "p", "icon": "{img}b.png"},
-                            "popup_list": [{"img_url": "{img}", "img": "c.png"}]})";
+                            "popup_list": [{"img_url": "{img}", "img": "html.png"},
+                                           {"img_url": "{img}", "img": "huge.png"},
+                                           {"img_url": "{img}", "img": "c.png"}]})";
     replaceAll(reply, "{img}", server_.url("/img/"));
+    // A header that claims 20000 x 20000 pixels.
+    for (int i = 0; i < 4; ++i) {
+        big[16 + size_t(i)] = char(uint32_t(20000) >> (24 - 8 * i));
+        big[20 + size_t(i)] = char(uint32_t(20000) >> (24 - 8 * i));
+    }
+    server_.addPicture("huge.png", big);
     ASSERT_TRUE(runFlow(reply));
-    EXPECT_FALSE(lastResult());
-    EXPECT_EQ(readFile(writable("a.png")), "A");
-    EXPECT_FALSE(fs::exists(writable("b.png")));
-    EXPECT_EQ(rpc().imageDownloadQueue,
-              (std::vector<std::string>{pictureUrl("b.png"), pictureUrl("c.png")}));
+    EXPECT_TRUE(lastResult());
+    EXPECT_EQ(readFile(writable("a.png")), testPng("a"));
+    for (const char* name : {"b.png", "html.png", "huge.png", "c.png"})
+        EXPECT_FALSE(fs::exists(writable(name))) << name;
+    EXPECT_TRUE(rpc().imageDownloadQueue.empty());
+    EXPECT_TRUE(
+        harness_->logContains("PICTURE SKIPPED :: " + pictureUrl("b.png") + " (status 404)"));
+    EXPECT_TRUE(harness_->logContains("PICTURE SKIPPED :: " + pictureUrl("html.png") + " (not a"));
+    EXPECT_TRUE(harness_->logContains("PICTURE SKIPPED :: " + pictureUrl("huge.png") + " (not a"));
 
-    server_.addPicture("b.png", "B");
-    server_.addPicture("c.png", "C");
-    server_.addPicture("d.png", "D");
-    std::string next = R"({"youtube_info": {"img": "{img}d.png"}})";
-    replaceAll(next, "{img}", server_.url("/img/"));
-    ASSERT_TRUE(runFlow(next));
+    server_.addPicture("b.png", testPng("b"));
+    server_.addPicture("c.png", testPng("c"));
+    ASSERT_TRUE(runFlow(reply));
     EXPECT_TRUE(lastResult());
     std::vector<std::string> gets;
     for (const auto& r : server_.received())
         if (r.method == "GET") gets.push_back(r.path);
-    EXPECT_EQ(gets, (std::vector<std::string>{"/img/a.png", "/img/b.png", "/img/b.png",
-                                              "/img/c.png", "/img/d.png"}));
-    for (const char* name : {"b.png", "c.png", "d.png"})
-        EXPECT_TRUE(fs::exists(writable(name)));
+    EXPECT_EQ(gets, (std::vector<std::string>{"/img/a.png", "/img/b.png", "/img/html.png",
+                                              "/img/huge.png", "/img/c.png", "/img/b.png",
+                                              "/img/html.png", "/img/huge.png", "/img/c.png"}));
+    for (const char* name : {"b.png", "c.png"})
+        EXPECT_TRUE(fs::exists(writable(name))) << name;
+}
+
+// A server may list far more popups than a child will ever see: only the first ones count.
+TEST_F(CommonRPCTest, ALongPopupListIsCut) {
+    server_.servePicturesAnyName(testPng("any"));
+    std::string list;
+    for (int i = 0; i < 2000; ++i)
+        list += std::string(i ? "," : "") + R"({"img_url": "{img}", "img": "p)" +
+                std::to_string(i) + R"(.png", "package": "x"})";
+    std::string reply = R"({"popup_list": [)" + list + "]}";
+    replaceAll(reply, "{img}", server_.url("/img/"));
+    ASSERT_TRUE(runFlow(reply));
+    EXPECT_TRUE(lastResult());
+    EXPECT_EQ(util().popupInfos.size(), CommonRPC::kMaxPopups);
+    EXPECT_EQ(server_.countGets(), int(CommonRPC::kMaxPopups));
 }
 
 // A transfer that breaks off leaves no file (not even a partial one) for the next flow to
@@ -285,10 +316,30 @@ TEST_F(CommonRPCTest, BrokenDownloadLeavesNoFile) {
     std::string reply = R"({"youtube_info": {"img": "{url}/broken/cut.png"}})";
     replaceAll(reply, "{url}", server_.url(""));
     ASSERT_TRUE(runFlow(reply));
-    EXPECT_FALSE(lastResult());
+    EXPECT_TRUE(lastResult()) << "the menu completes without the picture";
     for (const auto& entry : fs::directory_iterator(harness_->writableDir()))
         EXPECT_EQ(entry.path().filename(), "settings.json") << "left behind: " << entry.path();
-    EXPECT_EQ(rpc().imageDownloadQueue.size(), 1u);
+    EXPECT_TRUE(rpc().imageDownloadQueue.empty());
+}
+
+// Status 200 with a body cut short is no picture either.
+TEST_F(CommonRPCTest, CutOffPicturesAreNotStored) {
+    const std::string png = testPng("whole", 40, 40);
+    engine::Image jpeg = engine::Image::blank(40, 40);
+    const std::string jpegFile = writable("source.jpg");
+    ASSERT_TRUE(jpeg.saveJpeg(jpegFile));
+    const std::string jpg = readFile(jpegFile);
+    fs::remove(jpegFile);
+    server_.addPicture("png.png", png.substr(0, png.size() / 2));
+    server_.addPicture("jpg.png", jpg.substr(0, jpg.size() - 10));
+    server_.addPicture("whole.png", jpg);
+    std::string reply = R"({"popup_list": [{"img_url": "{img}", "img": "png.png"},
+        {"img_url": "{img}", "img": "jpg.png"}, {"img_url": "{img}", "img": "whole.png"}]})";
+    replaceAll(reply, "{img}", server_.url("/img/"));
+    ASSERT_TRUE(runFlow(reply));
+    EXPECT_FALSE(fs::exists(writable("png.png")));
+    EXPECT_FALSE(fs::exists(writable("jpg.png")));
+    EXPECT_EQ(readFile(writable("whole.png")), jpg);
 }
 
 TEST_F(CommonRPCTest, PictureNameCheck) {
@@ -314,7 +365,7 @@ TEST_F(CommonRPCTest, PictureNameCheck) {
 // the queue goes on as for a file that cannot be created.
 TEST_F(CommonRPCTest, UnsafePictureNamesAreSkipped) {
     server_.servePicturesAnyName("EVIL");
-    server_.addPicture("good.png", "GOOD");
+    server_.addPicture("good.png", testPng("good"));
     std::string reply = R"({"youtube_info": {"img": "{img}x.png/../../../escape_a.png"},
         "more_info": {"package": "p", "icon": "{img}photo.jpg"},
         "popup_list": [
@@ -326,7 +377,7 @@ TEST_F(CommonRPCTest, UnsafePictureNamesAreSkipped) {
     ASSERT_TRUE(runFlow(reply));
     EXPECT_TRUE(lastResult());
     EXPECT_EQ(util().popupInfos.size(), 4u);  // the records stay; only their files are skipped
-    EXPECT_EQ(readFile(writable("good.png")), "GOOD");
+    EXPECT_EQ(readFile(writable("good.png")), testPng("good"));
 
     std::set<std::string> inWritable;
     for (const auto& entry : fs::directory_iterator(harness_->writableDir()))

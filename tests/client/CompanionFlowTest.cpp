@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "ClientFixture.h"
+#include "TestPicture.h"
 #include "server/CompanionServer.h"
 
 namespace fs = std::filesystem;
@@ -18,7 +19,7 @@ class CompanionFlowTest : public ClientFixture {
         dir_ = harness_->writableDir() + "companion/";
         fs::create_directories(dir_ + "images");
         for (const char* name : {"youtube.png", "more.png", "popup_a.png"})
-            std::ofstream(dir_ + "images/" + name) << "PNG " << name;
+            std::ofstream(dir_ + "images/" + name, std::ios::binary) << testPng(name);
         std::ofstream(dir_ + "config.json") << R"({"reply": {
             "status_info": {"use_banner": 0, "use_interstitial": 0, "language": "english",
                             "version_code": 10, "active": 1},

@@ -72,7 +72,6 @@ TEST_F(MainSceneFlowTest, FailedStartsEndInTheNetworkError) {
     } cases[] = {
         {"error status", replyJson({}), 500, false},
         {"short reply", "{}", 200, false},
-        {"picture that breaks off", replyJson({.brokenPicture = true}), 200, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -82,6 +81,20 @@ TEST_F(MainSceneFlowTest, FailedStartsEndInTheNetworkError) {
         ASSERT_TRUE(stepUntil([&] { return flowEnded(); }));
         expectNetworkError();
     }
+}
+
+// A promotion picture that fails is no reason to block the child: the menu completes, and what
+// has no picture (the popup, a header button) is not shown and not reported.
+TEST_F(MainSceneFlowTest, FailedPicturesLeaveTheirPromotionsOut) {
+    server_.addPicture("icon.png", "<html>gone</html>");
+    openReadyMenu({.brokenPicture = true});
+    h().step(1.0f);
+    EXPECT_EQ(menu()->getChildByTag(MainScene::kNetworkErrorTag), nullptr);
+    EXPECT_TRUE(h().findAll<AdAppPopup>().empty()) << "no empty popup over the menu";
+    EXPECT_EQ(menu()->getHeaderMenu()->getChildByTag(MainScene::kMoreAppTag), nullptr);
+    EXPECT_NE(menu()->getHeaderMenu()->getChildByTag(MainScene::kYoutubeTag), nullptr);
+    EXPECT_EQ(requests("/rpc/mobile/advertise/show"), 0);
+    EXPECT_EQ(settings().getIntegerForKey("popup_index", -1), 0) << "the day's slot is kept";
 }
 
 TEST_F(MainSceneFlowTest, MaintenanceBlocksTheMenuEvenWhenOutOfDate) {

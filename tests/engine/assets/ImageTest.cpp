@@ -143,3 +143,50 @@ TEST(Image, SavingFailsCleanlyAndKeepsTheOldFile) {
 }
 
 }  // namespace
+
+namespace {
+// A real picture's bytes with the size its header claims changed; false when none was found.
+bool claimSize(std::vector<uint8_t>& bytes, int width, int height) {
+    const auto put16 = [&](size_t at, int v) {
+        bytes[at] = uint8_t(v >> 8);
+        bytes[at + 1] = uint8_t(v);
+    };
+    if (bytes[0] == 0x89) {  // PNG: IHDR at 16
+        for (int i = 0; i < 4; ++i) {
+            bytes[16 + size_t(i)] = uint8_t(uint32_t(width) >> (24 - 8 * i));
+            bytes[20 + size_t(i)] = uint8_t(uint32_t(height) >> (24 - 8 * i));
+        }
+        return true;
+    }
+    for (size_t at = 2; at + 9 < bytes.size();) {  // JPEG: the baseline frame header
+        if (bytes[at + 1] == 0xC0) {
+            put16(at + 5, height);
+            put16(at + 7, width);
+            return true;
+        }
+        at += 2 + size_t((bytes[at + 2] << 8) | bytes[at + 3]);
+    }
+    return false;
+}
+}  // namespace
+
+TEST(Image, HeadersTellTheSizeAndHugeClaimsAreNotDecoded) {
+    TempDir dir;
+    Image image = Image::blank(24, 10);
+    ASSERT_TRUE(image.savePng(dir / "a.png"));
+    ASSERT_TRUE(image.saveJpeg(dir / "a.jpg"));
+    for (const char* name : {"a.png", "a.jpg"}) {
+        std::vector<uint8_t> bytes = bytesOf(readFile(dir / name));
+        int w = 0, h = 0;
+        ASSERT_TRUE(Image::readSize(bytes, w, h)) << name;
+        EXPECT_EQ(w, 24) << name;
+        EXPECT_EQ(h, 10) << name;
+        ASSERT_TRUE(claimSize(bytes, 20000, 20000)) << name;
+        LogCapture logs;
+        EXPECT_TRUE(Image::decode(bytes, name).empty()) << name;
+        EXPECT_EQ(logs.count("claims 20000 x 20000"), 1u) << name;
+    }
+    int w = 0, h = 0;
+    EXPECT_FALSE(Image::readSize(bytesOf("GIF89a...."), w, h));
+    EXPECT_FALSE(Image::readSize(bytesOf("\xff\xd8\xff\xe0\x00"), w, h));
+}

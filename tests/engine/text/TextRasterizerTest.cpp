@@ -247,3 +247,44 @@ TEST(TextRasterizer, ClearingTheCacheKeepsFontsUsable) {
     TextRasterizer::clearFontCache();
     EXPECT_EQ(TextRasterizer::measure("cache", style()), before);
 }
+
+// A popup text from a server can be of any length: the picture stays within a texture's
+// limits and the text ends in an ellipsis where it was cut.
+TEST(TextRasterizer, HugeTextsAreCutToWhatATextureHolds) {
+    struct Case {
+        const char* what;
+        std::string text;
+        float wrapWidth;
+    };
+    const Case cases[] = {
+        {"one endless line", std::string(200000, 'W'), 0},
+        {"endless wrapped lines", std::string(200000, 'x'), 600},
+        {"many short lines",
+         [] {
+             std::string s;
+             for (int i = 0; i < 3000; ++i)
+                 s += "line\n";
+             return s;
+         }(),
+         0},
+        {"multi-byte characters",
+         [] {
+             std::string s;
+             for (int i = 0; i < 30000; ++i)
+                 s += "\xED\x95\x9C";  // Hangul, three bytes each
+             return s;
+         }(),
+         600},
+    };
+    for (const Case& c : cases) {
+        TextStyle s = style(24);
+        s.wrapWidth = c.wrapWidth;
+        Size size = TextRasterizer::measure(c.text, s);
+        EXPECT_LE(size.width, TextRasterizer::kMaxTextureSide) << c.what;
+        EXPECT_LE(size.height, TextRasterizer::kMaxTextureSide) << c.what;
+        Image image = TextRasterizer::rasterize(c.text, s);
+        EXPECT_EQ(image.width, int(size.width)) << c.what;
+        EXPECT_EQ(image.height, int(size.height)) << c.what;
+        EXPECT_GT(image.height, 0) << c.what;
+    }
+}
