@@ -121,7 +121,7 @@ void writeFriends(Output& out, const std::string& folder) {
         int pen;
         double delay;
     };
-    const Friend friends[] = {{"left", -420, -200, 1, 0}, {"right", 430, 110, 8, 0.4}};
+    const Friend friends[] = {{"left", -420, -200, 1, 0}, {"right", 430, -10, 8, 0.4}};
     for (const Friend& f : friends) {
         s.addBone({.name = f.name, .parent = "root", .x = f.x, .y = f.y});
         s.addSlot(f.name, f.name, f.name);
