@@ -172,16 +172,24 @@ SketchDrawing snail() {
 
 SketchDrawing turtle() {
     SketchDrawing d;
-    d.ellipse(330, 430, 45, 35, green);
-    d.ellipse(690, 430, 45, 35, green);
-    d.circle(840, 290, 75, green);
-    d.polygon({{175, 350}, {140, 380}, {200, 380}}, green);
-    d.ellipse(500, 320, 300, 190, teal);
-    d.rect(190, 320, 620, 60, 30, yellow);
-    d.circle(420, 230, 50, green);
-    d.circle(580, 230, 50, green);
-    d.circle(500, 130, 35, green);
-    face(d, 850, 280, 55);
+    d.ellipse(330, 450, 55, 42, green);
+    d.ellipse(670, 450, 55, 42, green);
+    d.polygon({{200, 400}, {130, 430}, {205, 440}}, green);
+    d.rect(740, 300, 90, 70, 30, green);
+    d.circle(840, 280, 75, green);
+    std::vector<Point> dome;
+    for (int i = 0; i <= 24; ++i) {
+        const double a = 3.14159265358979 * i / 24;
+        dome.push_back({500 - 300 * std::cos(a), 400 - 300 * std::sin(a)});
+    }
+    d.polygon(dome, teal);
+    d.rect(180, 380, 640, 56, 28, yellow);
+    d.circle(380, 290, 52, green);
+    d.circle(620, 290, 52, green);
+    d.circle(500, 190, 52, green);
+    d.circle(500, 330, 34, green);
+    face(d, 850, 270, 55);
+    d.circle(150, 110, 55, yellow);
     return d;
 }
 
