@@ -15,7 +15,6 @@ namespace content {
 
 namespace {
 using namespace palette;
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kWidth = 1024, kHeight = 614;
 
 void balloon(Canvas& c, double x, double y, Colour colour) {
@@ -58,29 +57,17 @@ Canvas pictureFrame() {
     const double windowX = (w - SketchEnding::kWindowWidth) / 2.0;
     const double windowY =
         h / 2.0 - SketchEnding::kWindowAboveCentre - SketchEnding::kWindowHeight / 2.0;
-    cairo_t* cr = c.cr();
-    const Colour gold = Colour::hex(0xffc83d);
     const double border = windowY - 6;
-    auto frameShape = [&](double inset) {
-        cairo_new_path(cr);
-        const double x = inset, y = inset, fw = w - 2 * inset;
-        const double fh = windowY * 2 + SketchEnding::kWindowHeight - 2 * inset;
-        const double r = 26;
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, x + fw - r, y + r, r, -kPi / 2, 0);
-        cairo_arc(cr, x + fw - r, y + fh - r, r, 0, kPi / 2);
-        cairo_arc(cr, x + r, y + fh - r, r, kPi / 2, kPi);
-        cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
-        cairo_close_path(cr);
-    };
-    frameShape(4);
+    const double frameHeight = windowY * 2 + SketchEnding::kWindowHeight;
+    c.roundedRect(4, 4, w - 8, frameHeight - 8, 26, Colour::hex(0xffc83d), outline, 6);
+    cairo_t* cr = c.cr();
+    cairo_save(cr);
     cairo_rectangle(cr, windowX, windowY, SketchEnding::kWindowWidth, SketchEnding::kWindowHeight);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    cairo_set_source_rgba(cr, gold.r, gold.g, gold.b, 1);
-    cairo_fill_preserve(cr);
-    cairo_set_source_rgba(cr, outline.r, outline.g, outline.b, 1);
-    cairo_set_line_width(cr, 6);
-    cairo_stroke(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    c.roundedRect(windowX, windowY, SketchEnding::kWindowWidth, SketchEnding::kWindowHeight, 0,
+                  transparent, outline, 6);
     c.roundedRect(windowX - 10, windowY - 10, SketchEnding::kWindowWidth + 20,
                   SketchEnding::kWindowHeight + 20, 8, transparent, Colour::hex(0xd99a1e), 5);
     for (double x : {border + 2, w - border - 2.0})
