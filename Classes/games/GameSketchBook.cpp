@@ -250,7 +250,13 @@ void GameSketchBook::onTouchEnded(Touch* touch) {
     touchEnded();
 }
 
-void GameSketchBook::onTouchCancelled(Touch* /*touch*/) {}
+// A cancelled touch (the pause panel opening under the finger) ends the stroke as a lifted
+// finger would; otherwise the crayon sound would loop on and the next touch would draw a line
+// from where this one stopped.
+void GameSketchBook::onTouchCancelled(Touch* touch) {
+    currentPoint = touch->location;
+    touchEnded();
+}
 
 void GameSketchBook::touchBegan() {
     if (!playEnabled) return;

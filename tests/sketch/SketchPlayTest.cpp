@@ -188,6 +188,20 @@ TEST_F(SketchPlayTest, APaintStrokeLoopsTheCrayonSoundUntilTheFingerLifts) {
     EXPECT_EQ(plays("game3_1_en/snd_paint.mp3"), 1);
 }
 
+TEST_F(SketchPlayTest, ACancelledTouchEndsTheStrokeLikeALiftedFinger) {
+    start();
+    h.down(0, {300, 300});
+    h.move(0, {350, 320});
+    h.director().injectTouchCancelled(0, {350, 320});
+    h.frames(1);
+    EXPECT_FALSE(game->stroking);
+    EXPECT_EQ(game->paintSound, -1);
+    h.step(kSettle);
+    EXPECT_TRUE(workingShowsCurrentEntry());
+    stroke({600, 300}, {700, 300});
+    EXPECT_EQ(game->historyIndex, 2);
+}
+
 TEST_F(SketchPlayTest, PickingAPenRaisesItAndLowersTheOldOne) {
     start();
     pickPen(3);
