@@ -11,6 +11,7 @@
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/base/WallClock.h"
+#include "engine/scene/SkeletonAnimation.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/MenuItemImage.h"
@@ -287,6 +288,33 @@ TEST_F(SketchPlayTest, ConfirmSavesTheFileHandsItToTheHostAndEndsWithTheDrawing)
     h.tap({512, 360});
     h.step(3.5f);
     EXPECT_EQ(h.first<GameSketchBook>(), nullptr);
+}
+
+// The whole play-through on the generated content: every file it asks for is there, and the
+// ending shows the drawing framed with its sounds and the narration 1.5 s in.
+TEST_F(SketchPlayTest, TheEndingFramesTheDrawingWithItsSoundsAndNothingIsMissing) {
+    start();
+    strokes(1);
+    press(Button::Save);
+    answer(1);
+    h.step(0.25f + 1.5f);
+    ASSERT_NE(game->endingLayer, nullptr);
+    std::set<std::string> pictures;
+    for (Sprite* sprite : h.findAll<Sprite>())
+        pictures.insert(sprite->getFileName());
+    for (const char* file : {"ed.jpg", "ed_a.png", "ed_b.png"})
+        EXPECT_TRUE(pictures.contains(game->gamePath + file)) << file;
+    EXPECT_EQ(h.findAll<SkeletonAnimation>().size(), 2u);
+    EXPECT_EQ(plays("sound/game_base_4.mp3"), 1);
+    EXPECT_EQ(plays("game3_1_en/snd_good.mp3"), 1);
+    EXPECT_TRUE(h.audio().musicPath().ends_with("/sound/end.mp3"));
+    h.step(1.6f);
+    EXPECT_EQ(plays("game3_1_en/narr_ed.mp3"), 1);
+    for (const std::string& line : h.logLines()) {
+        EXPECT_EQ(line.find("not found"), std::string::npos) << line;
+        EXPECT_EQ(line.find("SkeletonAnimation:"), std::string::npos) << line;
+        EXPECT_EQ(line.find("TextureCache:"), std::string::npos) << line;
+    }
 }
 
 TEST_F(SketchPlayTest, AFailedSaveCallsNoHostAndStillEnds) {
