@@ -32,6 +32,22 @@ std::string withSlash(std::string dir) {
 const char* boolText(bool value) {
     return value ? "true" : "false";
 }
+
+// Copies without replacing anything: when the name is taken, the copy becomes "name_2.jpg",
+// "name_3.jpg" ... Saved names come from the clock's digits and can repeat.
+bool copyKeepingOthers(const fs::path& from, const fs::path& folder, const std::string& fileName,
+                       std::error_code& error) {
+    const fs::path name(fileName);
+    fs::path target = folder / name;
+    for (int n = 2; n < 1000; ++n) {
+        if (fs::copy_file(from, target, fs::copy_options::none, error)) return true;
+        if (error != std::errc::file_exists) return false;
+        error.clear();
+        target =
+            folder / (name.stem().string() + "_" + std::to_string(n) + name.extension().string());
+    }
+    return false;
+}
 }  // namespace
 
 DesktopHost::DesktopHost(Options options, CallHook hook)
@@ -62,7 +78,8 @@ bool DesktopHost::isOpenableLink(const std::string& link) {
 }
 
 // The name comes from the app, but it becomes a path on the user's disk: only a bare file
-// name inside the writable directory is copied, never a path that could leave it.
+// name inside the writable directory is copied, never a path that could leave it, and a
+// picture already in the pictures folder is never replaced.
 bool DesktopHost::savePhotoZoneImage(const std::string& fileName) {
     bool saved = false;
     if (isPlainFileName(fileName)) {
@@ -70,8 +87,7 @@ bool DesktopHost::savePhotoZoneImage(const std::string& fileName) {
         std::error_code error;
         fs::create_directories(picturesDir_, error);
         saved = fs::is_regular_file(from, error) &&
-                fs::copy_file(from, fs::path(picturesDir_) / fileName,
-                              fs::copy_options::overwrite_existing, error);
+                copyKeepingOthers(from, picturesDir_, fileName, error);
         if (!saved)
             engine::log("host: could not save %s (%s)", fileName.c_str(),
                         error ? error.message().c_str() : "no such picture");

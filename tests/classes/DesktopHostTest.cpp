@@ -101,6 +101,22 @@ TEST_F(DesktopHostTest, SavesAPictureFromTheWritableDirectoryIntoThePicturesFold
     EXPECT_EQ(calls.back(), (Call{"savePhotoZoneImage", "missing.jpg", "false"}));
 }
 
+// Saved names repeat (1:11:05 and 11:01:05 give the same digits): the older pictures stay.
+TEST_F(DesktopHostTest, ASecondPictureOfTheSameNameIsKeptBesideTheFirst) {
+    install({});
+    auto read = [](const std::string& path) {
+        std::ifstream in(path);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    for (const char* bytes : {"first", "second", "third"}) {
+        std::ofstream(h.writableDir() + "sketchbook_202611115.jpg") << bytes;
+        EXPECT_TRUE(Util::savePhotoZoneImageJNI1("sketchbook_202611115.jpg"));
+    }
+    EXPECT_EQ(read(pictures() + "/sketchbook_202611115.jpg"), "first");
+    EXPECT_EQ(read(pictures() + "/sketchbook_202611115_2.jpg"), "second");
+    EXPECT_EQ(read(pictures() + "/sketchbook_202611115_3.jpg"), "third");
+}
+
 TEST_F(DesktopHostTest, RefusesNamesThatCouldLeaveTheWritableDirectory) {
     install({});
     std::ofstream(h.writableDir() + "settings.json") << "{}";

@@ -177,6 +177,11 @@ TEST_F(MainSceneTest, EachGameButtonLaunchesItsGameAfterTheTitle) {
                    {{511, 228}, "lumbra_g_3-1.png"}, {{707, 228}, "lumbra_g_4-1.png"},
                    {{902, 228}, "lumbra_g_5-1.png"}, {{122, 102}, "lumbra_g_6-1.png"},
                    {{316, 102}, "lumbra_g_7-1.png"}, {{511, 102}, "lumbra_g_8-1.png"}};
+    // The games built so far; the others open the "coming soon" card.
+    auto gameLayer = [](int index) -> std::string {
+        if (index == 1) return "GameSketchBook";
+        return index == 5 ? "GameJigsawPuzzle" : "ComingSoonGame";
+    };
     for (int index = 0; index < 8; ++index) {
         SCOPED_TRACE(index);
         openReadyMenu({.time = 1000});
@@ -207,9 +212,9 @@ TEST_F(MainSceneTest, EachGameButtonLaunchesItsGameAfterTheTitle) {
         auto* fade = dynamic_cast<TransitionFade*>(h().director().getRunningScene());
         ASSERT_NE(fade, nullptr);
         EXPECT_FLOAT_EQ(fade->getDuration(), 3);
-        EXPECT_EQ(runningLayer(), index == 5 ? "GameJigsawPuzzle" : "ComingSoonGame");
+        EXPECT_EQ(runningLayer(), gameLayer(index));
         h().step(3.1f);
-        EXPECT_EQ(runningLayer(), index == 5 ? "GameJigsawPuzzle" : "ComingSoonGame");
+        EXPECT_EQ(runningLayer(), gameLayer(index));
     }
     EXPECT_EQ(MainScene::createGameScene(8), nullptr);
     EXPECT_EQ(MainScene::createGameScene(-1), nullptr);

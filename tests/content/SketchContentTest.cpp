@@ -1,0 +1,202 @@
+// Walks every file, frame and animation the sketch book reads from the generated content, and
+// checks what its play relies on: colouring pages whose line image leaves the areas open for
+// the paint, a lower picture that covers the page, the palette's sizes and pen colours, the
+// ending frame's window over the saved drawing, and a crayon sound that loops without a gap.
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ContentFiles.h"
+#include "SoundCheck.h"
+
+namespace {
+
+using content_test::contentDir;
+
+const std::string kSketch = "game3_1_en/";
+constexpr int kPageWidth = 1024, kPageHeight = 522;
+
+struct Rgba {
+    std::vector<uint8_t> pixels;
+    int width = 0, height = 0;
+    const uint8_t* at(int x, int y) const {
+        return &pixels[(static_cast<size_t>(y) * width + x) * 4];
+    }
+};
+
+Rgba decode(const std::string& file) {
+    Rgba image;
+    SDL_Surface* loaded = IMG_Load((contentDir() / file).c_str());
+    if (!loaded) return image;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return image;
+    image.width = rgba->w;
+    image.height = rgba->h;
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        image.pixels.insert(image.pixels.end(), row, row + rgba->w * 4);
+    }
+    SDL_FreeSurface(rgba);
+    return image;
+}
+
+std::string page(char letter, int part) {
+    return kSketch + "sketch_" + letter + "_" + std::to_string(part) + ".png";
+}
+
+content_test::FrameRect frame(const content_test::Sheet& sheet, const std::string& name) {
+    const auto it = std::find(sheet.names.begin(), sheet.names.end(), name);
+    return it == sheet.names.end() ? content_test::FrameRect{}
+                                   : sheet.rects[static_cast<size_t>(it - sheet.names.begin())];
+}
+
+}  // namespace
+
+TEST(SketchContentCheck, EveryFileTheSketchBookReadsExists) {
+    std::vector<std::string> files = {
+        "data_item.plist", "data_item.png", "strings_save.xml", "narr_01.mp3",      "snd_paint.mp3",
+        "narr_ed.mp3",     "snd_good.mp3",  "ed.jpg",           "ed_a.png",         "ed_b.png",
+        "ed_c-f.json",     "ed_c-f.atlas",  "ed_falling.json",  "ed_falling.atlas", "strings.json"};
+    for (const std::string& file : files)
+        EXPECT_TRUE(std::filesystem::exists(contentDir() / (kSketch + file))) << file;
+    EXPECT_EQ(content_test::readStringKeys(contentDir() / (kSketch + "strings_save.xml")),
+              (std::set<std::string>{"cancel", "confirm", "question"}));
+    for (const char* skeleton : {"ed_c-f", "ed_falling"})
+        EXPECT_TRUE(content_test::readAnimationNames(contentDir() / (kSketch + skeleton + ".json"))
+                        .contains("1"))
+            << skeleton;
+}
+
+// The line image is dark outlines round open areas: the paint under it shows through almost
+// everywhere. The lower picture covers the page in colour.
+TEST(SketchContentCheck, PagesAreOpenLineDrawingsOverAColouredPicture) {
+    for (char letter = 'a'; letter <= 'o'; ++letter) {
+        const Rgba lines = decode(page(letter, 1)), lower = decode(page(letter, 2));
+        ASSERT_EQ(lines.width, kPageWidth) << letter;
+        ASSERT_EQ(lines.height, kPageHeight) << letter;
+        ASSERT_EQ(lower.width, kPageWidth) << letter;
+        ASSERT_EQ(lower.height, kPageHeight) << letter;
+        int open = 0, ink = 0, samples = 0, opaqueBelow = 0, whiteBelow = 0;
+        for (int y = 0; y < kPageHeight; y += 3) {
+            for (int x = 0; x < kPageWidth; x += 3) {
+                const uint8_t* l = lines.at(x, y);
+                const uint8_t* b = lower.at(x, y);
+                ++samples;
+                if (l[3] == 0) ++open;
+                if (l[3] == 255 && l[0] < 60 && l[1] < 60 && l[2] < 60) ++ink;
+                if (b[3] == 255) ++opaqueBelow;
+                if (b[0] > 245 && b[1] > 245 && b[2] > 245) ++whiteBelow;
+            }
+        }
+        EXPECT_GT(open, samples * 85 / 100) << letter << ": too little to colour";
+        EXPECT_GT(ink, samples * 2 / 100) << letter << ": hardly any outline";
+        EXPECT_EQ(opaqueBelow, samples) << letter;
+        EXPECT_LT(whiteBelow, samples / 10) << letter << ": the eraser would show white";
+    }
+}
+
+TEST(SketchContentCheck, PaletteFramesHaveTheSizesTheLayoutUses) {
+    const content_test::Sheet sheet =
+        content_test::readSheet(contentDir() / (kSketch + "data_item.plist"));
+    ASSERT_TRUE(sheet.valid);
+    const auto bar = frame(sheet, "sketch_r.png");
+    EXPECT_EQ(bar.width, 1024);
+    EXPECT_EQ(bar.height, 92);
+    // Pens stand 48 points apart; a raised pen must stay on the screen.
+    for (int i = 1; i <= 13; ++i) {
+        const auto pen = frame(sheet, "sketch_p_" + std::to_string(i) + ".png");
+        EXPECT_GT(pen.width, 30) << i;
+        EXPECT_LE(pen.width, 46) << i;
+        EXPECT_GT(pen.height, 92 - 23) << i << ": a resting pen would not reach into the bar";
+        EXPECT_LT(pen.height, 160) << i;
+    }
+    // The buttons stand 82 points apart on the bar.
+    for (int i = 1; i <= 4; ++i) {
+        const auto button = frame(sheet, "sketch_q_" + std::to_string(i) + ".png");
+        EXPECT_GT(button.width, 50) << i;
+        EXPECT_LE(button.width, 82) << i;
+        EXPECT_LE(button.height, 92) << i;
+    }
+    EXPECT_GT(frame(sheet, "sketch_s_3.png").width, 0);
+}
+
+// Pens 1 to 12 show their paint colour in the middle of the crayon's body.
+TEST(SketchContentCheck, EachCrayonShowsThePaintItGives) {
+    const content_test::Sheet sheet =
+        content_test::readSheet(contentDir() / (kSketch + "data_item.plist"));
+    const Rgba texture = decode(kSketch + "data_item.png");
+    ASSERT_GT(texture.width, 0);
+    const uint8_t colours[13][3] = {
+        {255, 255, 255}, {237, 60, 75},   {255, 143, 52},  {255, 229, 73}, {187, 248, 50},
+        {48, 181, 99},   {219, 250, 255}, {138, 235, 249}, {12, 152, 255}, {199, 122, 226},
+        {255, 176, 210}, {52, 52, 52},    {255, 255, 255}};
+    for (int pen = 1; pen < 13; ++pen) {
+        const auto r = frame(sheet, "sketch_p_" + std::to_string(pen + 1) + ".png");
+        const uint8_t* p = texture.at(r.x + r.width / 2 + 6, r.y + r.height - 10);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(p[c], colours[pen][c], 3) << "pen " << pen;
+    }
+}
+
+// The drawing is shown 700 x 357 points at (512, 348); the frame at (512, 320) must cover its
+// edge and leave the drawing open.
+TEST(SketchContentCheck, TheEndingFrameOpensOnTheSavedDrawing) {
+    const Rgba frameImage = decode(kSketch + "ed_b.png");
+    ASSERT_GT(frameImage.width, 0);
+    const double left = 512 - frameImage.width / 2.0, top = 614 - 320 - frameImage.height / 2.0;
+    auto alphaAt = [&](double screenX, double screenYFromTop) {
+        const int x = static_cast<int>(screenX - left), y = static_cast<int>(screenYFromTop - top);
+        if (x < 0 || y < 0 || x >= frameImage.width || y >= frameImage.height) return -1;
+        return static_cast<int>(frameImage.at(x, y)[3]);
+    };
+    const double cx = 512, cy = 614 - 348, halfW = 350, halfH = 357 / 2.0;
+    EXPECT_EQ(alphaAt(cx, cy), 0);
+    EXPECT_EQ(alphaAt(cx - halfW + 20, cy - halfH + 20), 0);
+    EXPECT_EQ(alphaAt(cx + halfW - 20, cy + halfH - 20), 0);
+    for (double inset : {1.0, 3.0}) {
+        EXPECT_EQ(alphaAt(cx - halfW + inset, cy), 255) << "left edge shows";
+        EXPECT_EQ(alphaAt(cx + halfW - inset, cy), 255) << "right edge shows";
+        EXPECT_EQ(alphaAt(cx, cy - halfH + inset), 255) << "top edge shows";
+        EXPECT_EQ(alphaAt(cx, cy + halfH - inset), 255) << "bottom edge shows";
+    }
+    EXPECT_EQ(decode(kSketch + "ed.jpg").width, 1024);
+    EXPECT_EQ(decode(kSketch + "ed.jpg").height, 614);
+}
+
+class SketchSoundCheck : public content_test::SoundCheck {};
+
+TEST_F(SketchSoundCheck, SoundsDecodeAndFitTheirUse) {
+    expectSoundsFit({{kSketch + "narr_01.mp3", 1.5, 8},
+                     {kSketch + "narr_ed.mp3", 1.5, 8},
+                     {kSketch + "snd_good.mp3", 0.5, 4},
+                     {kSketch + "snd_paint.mp3", 0.5, 3}});
+}
+
+// The crayon sound repeats while the finger paints: as loud at its ends as in its middle, so
+// the loop has no silent gap or jump.
+TEST_F(SketchSoundCheck, TheCrayonSoundLoopsWithoutAGap) {
+    Mix_Chunk* chunk = Mix_LoadWAV((contentDir() / (kSketch + "snd_paint.mp3")).c_str());
+    ASSERT_NE(chunk, nullptr) << Mix_GetError();
+    const auto* samples = reinterpret_cast<const int16_t*>(chunk->abuf);
+    const size_t count = chunk->alen / sizeof(int16_t);
+    auto rms = [&](size_t from, size_t length) {
+        double sum = 0;
+        for (size_t i = from; i < from + length; ++i)
+            sum += static_cast<double>(samples[i]) * samples[i];
+        return std::sqrt(sum / static_cast<double>(length));
+    };
+    const size_t window = 44100 * 2 / 50;  // 20 ms of stereo
+    const double whole = rms(0, count);
+    EXPECT_GT(rms(0, window), whole * 0.3) << "quiet start";
+    EXPECT_GT(rms(count - window, window), whole * 0.3) << "quiet end";
+    Mix_FreeChunk(chunk);
+}
