@@ -39,17 +39,17 @@ void backPattern(Canvas& c, const CardDesign& stage, double x, double y, double 
 Canvas CardArt::table() {
     Canvas c(kTableWidth, kTableHeight);
     const Colour wood = Colour::hex(0xc98a4b), felt = Colour::hex(0xf4d9a6);
-    c.roundedRect(6, 4, kTableWidth - 12, 478, 44, wood, palette::outline, 6);
-    c.roundedRect(28, 24, kTableWidth - 56, 438, 30, felt, palette::outline, 4);
+    c.roundedRect(3, 3, kTableWidth - 6, 482, 44, wood, palette::outline, 6);
+    c.roundedRect(17, 14, kTableWidth - 34, 460, 30, felt, palette::outline, 4);
     // Soft stripes of grain on the play area.
     for (int i = 1; i < 8; ++i) {
-        const double y = 24 + i * 438.0 / 8;
+        const double y = 14 + i * 460.0 / 8;
         c.line(60, y, kTableWidth - 60, y, wood.withAlpha(0.12), 6);
     }
     // Round studs at the corners of the rim.
-    for (double x : {22.0, kTableWidth - 22.0})
-        for (double y : {20.0, 466.0})
-            c.circle(x, y, 7, palette::yellow, palette::outline, 3);
+    for (double x : {12.0, kTableWidth - 12.0})
+        for (double y : {12.0, 476.0})
+            c.circle(x, y, 6, palette::yellow, palette::outline, 3);
     return c;
 }
 
@@ -62,7 +62,7 @@ Canvas CardArt::back(const CardDesign& stage) {
     for (int row = 0; row < 4; ++row)
         for (int col = 0; col < 3; ++col) {
             if ((row + col) % 2) continue;
-            backPattern(c, stage, 38 + col * 37, 40 + row * 43, 24);
+            backPattern(c, stage, 35 + col * 35, 36 + row * 39, 22);
         }
     // A big friendly question mark in a bubble: "what is under here?"
     c.circle(kCardWidth / 2.0, kCardHeight / 2.0, 34, palette::white, palette::outline, 4);
@@ -81,11 +81,11 @@ Canvas CardArt::face(const CardDesign& stage, int number) {
     const Colour paper = (white ? face.accent : face.main).lighter(white ? 0.55 : 0.78);
     c.roundedRect(13, 13, kCardWidth - 26, kCardHeight - 26, kCardRadius - 7, paper, stage.back, 4);
     const double cx = kCardWidth / 2.0, cy = kCardHeight / 2.0;
-    ThemeArt::draw(c, face.kind, cx, cy, 116, face.main, face.accent);
+    ThemeArt::draw(c, face.kind, cx, cy, 108, face.main, face.accent);
     if (face.kind == ThemeArt::Kind::Rainbow) {
         // Cloud puffs hide the rainbow's ends.
         for (double side : {-1.0, 1.0})
-            ThemeArt::draw(c, ThemeArt::Kind::Cloud, cx + side * 40, cy + 30, 64, palette::white,
+            ThemeArt::draw(c, ThemeArt::Kind::Cloud, cx + side * 37, cy + 28, 60, palette::white,
                            palette::sky);
     }
     // The plain shapes get a smile like the rest.

@@ -8,7 +8,7 @@ namespace content {
 // The frames of the card game's sheets, in the house style.
 class CardArt {
   public:
-    static constexpr int kCardWidth = 150, kCardHeight = 210;
+    static constexpr int kCardWidth = 140, kCardHeight = 190;
     // The table frame is as wide as the window and centred 345 points below its top, so that
     // the card holder made of it shares the stage layer's coordinates.
     static constexpr int kTableWidth = 1024, kTableHeight = 538;

@@ -49,20 +49,20 @@ Canvas CardBackground::paint(const CardDesign& stage) {
     scatter(c, stage, 40);
     switch (stage.letter[0]) {
         case 'a':
-            c.circle(90, 70, 52, palette::yellow, palette::outline, 5);
-            c.smile(90, 70, 52);
+            c.circle(860, 40, 32, palette::yellow, palette::outline, 5);
+            c.smile(860, 40, 32);
             break;
         case 'b':
-            for (double x : {300.0, 720.0})
+            for (double x : {440.0, 700.0})
                 c.star(x, 40, 24, 11, 5, palette::white, palette::outline, 3);
             break;
         case 'c':
-            c.circle(940, 70, 46, palette::cream, palette::outline, 5);
-            c.circle(960, 56, 42, stage.sky, palette::outline, 0);
+            c.circle(860, 44, 34, palette::cream, palette::outline, 5);
+            c.circle(876, 34, 31, stage.sky, palette::outline, 0);
             break;
         default:
-            c.circle(930, 80, 44, palette::orange, palette::outline, 5);
-            c.ellipse(930, 80, 74, 16, palette::yellow.withAlpha(0.0), palette::yellow, 6);
+            c.circle(860, 40, 28, palette::orange, palette::outline, 5);
+            c.ellipse(860, 40, 48, 10, palette::yellow.withAlpha(0.0), palette::yellow, 5);
             break;
     }
     hill(c, 160, 420, 420, stage.ground.lighter(0.2));
