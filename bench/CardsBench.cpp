@@ -85,32 +85,28 @@ class CardsApp {
     std::unique_ptr<GlRenderer> renderer_;
 };
 
-// Every card starts a flip as a lifted finger would start it, and gets a match's burst.
-void flipAllCards(GameSameCard& game) {
-    Layer* stage = game.stageLayers[game.stageIndex];
+void addSparkle(GameSameCard& game, Ref<BlingBling> sparkle, const Vec2& at, int style) {
+    sparkle->setAnchorPoint({0.5f, 0.5f});
+    sparkle->setPosition(at);
+    sparkle->setIdx(style);
+    sparkle->setImg();
+    sparkle->blingAction();
+    game.stageLayers[game.stageIndex]->addChild(sparkle, 199);
+}
+
+// Every card starts a flip as a lifted finger would start it and gets a match's burst, and
+// the stage's twinkle covers the table.
+void flipAllCardsWithSparkles(GameSameCard& game) {
     for (int i = 0; i < GameSameCard::kCardCount; ++i) {
         game.firstIndex = -1;  // each turn is a first one: no comparison follows
         game.pendingIndex = i;
         game.callBack(nullptr, GameSameCard::kTurnCard);
-        auto burst = BlingBling::create({70, 100});
-        burst->setAnchorPoint({0.5f, 0.5f});
-        burst->setPosition(game.cards[static_cast<size_t>(i)]->getPosition());
-        burst->setIdx(2);
-        burst->setImg();
-        burst->blingAction();
-        stage->addChild(burst, 199);
+        addSparkle(game, BlingBling::create({70, 100}),
+                   game.cards[static_cast<size_t>(i)]->getPosition(), 2);
     }
-}
-
-void addTwinkle(GameSameCard& game) {
     auto twinkle = BlingBling::create({1024 * 0.8f, 614 * 0.8f});
-    twinkle->setAnchorPoint({0.5f, 0.5f});
-    twinkle->setPosition(512, 307);
     twinkle->setScale(2.0f);
-    twinkle->setIdx(1);
-    twinkle->setImg();
-    twinkle->blingAction();
-    game.stageLayers[game.stageIndex]->addChild(twinkle, 199);
+    addSparkle(game, twinkle, {512, 307}, 1);
 }
 
 void BM_CardsFlipFrame(benchmark::State& state) {
@@ -125,8 +121,7 @@ void BM_CardsFlipFrame(benchmark::State& state) {
     for (auto _ : state) {
         Clock::time_point start = Clock::now();
         if (frame % kFramesPerRound == 0) {
-            flipAllCards(*game);
-            addTwinkle(*game);
+            flipAllCardsWithSparkles(*game);
         }
         app.step();
         worst = std::max(worst, secondsSince(start));

@@ -96,7 +96,7 @@ std::string GameSameCard::endingSkeletonFile(const char* extension) const {
 }
 
 Node* GameSameCard::holder() const {
-    Layer* stage = stageLayers[stageIndex];
+    Layer* stage = stageIndex < kStageCount ? stageLayers[stageIndex] : nullptr;
     return stage ? stage->getChildByTag(kHolderTag) : nullptr;
 }
 
@@ -340,25 +340,23 @@ void GameSameCard::turnBack(Sprite* first, Sprite* second) {
 // The holder is window-sized and centred, so its coordinates are the stage layer's and the
 // card's position places the burst on the card.
 void GameSameCard::addBurst(Node* card) {
-    auto burst = BlingBling::create({70, 100});
-    burst->setAnchorPoint({0.5f, 0.5f});
-    burst->setPosition(card->getPosition());
-    burst->setIdx(2);
-    burst->setImg();
-    burst->blingAction();
-    stageLayers[stageIndex]->addChild(burst, kSparkleZ);
+    addSparkle(BlingBling::create({70, 100}), card->getPosition(), 2);
 }
 
 void GameSameCard::addTwinkle() {
     auto twinkle = BlingBling::create({visibleSize.width * 0.8f, visibleSize.height * 0.8f});
-    twinkle->setAnchorPoint({0.5f, 0.5f});
-    twinkle->setPosition(winSize.width / 2, winSize.height / 2);
     twinkle->setScale(2.0f);
-    twinkle->setIdx(1);
-    twinkle->setImg();
-    twinkle->blingAction();
     twinkle->setOpacity(0);
-    stageLayers[stageIndex]->addChild(twinkle, kSparkleZ);
+    addSparkle(twinkle, {winSize.width / 2, winSize.height / 2}, 1);
+}
+
+void GameSameCard::addSparkle(Ref<BlingBling> sparkle, const Vec2& at, int style) {
+    sparkle->setAnchorPoint({0.5f, 0.5f});
+    sparkle->setPosition(at);
+    sparkle->setIdx(style);
+    sparkle->setImg();
+    sparkle->blingAction();
+    stageLayers[stageIndex]->addChild(sparkle, kSparkleZ);
 }
 
 // The reward, then either the ending or the next stage: built off screen 1 s later, sliding

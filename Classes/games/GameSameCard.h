@@ -16,6 +16,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
+class BlingBling;
+
 class GameSameCard : public GameScene {
   public:
     static constexpr int kStageCount = 4;
@@ -83,6 +85,7 @@ class GameSameCard : public GameScene {
     void turnBack(engine::Sprite* first, engine::Sprite* second);
     void addBurst(engine::Node* card);
     void addTwinkle();
+    void addSparkle(engine::Ref<BlingBling> sparkle, const engine::Vec2& at, int style);
     void finishStage();
     void releaseCards();
 
