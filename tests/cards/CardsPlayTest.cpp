@@ -294,6 +294,12 @@ TEST_F(CardsPlayTest, AfterTheFourthStageTheRewardsGoAndANewOrderStarts) {
         }
         h.step(2.6f);  // the reward has flown, the ending begins
         EXPECT_EQ(game->collectedCount, 4);
+        for (int k = 0; k < 4; ++k) {  // each stage's reward in its slot, in play order
+            auto* reward = dynamic_cast<Sprite*>(game->cardLayer->getChildByTag(10 + k));
+            ASSERT_NE(reward, nullptr) << k;
+            EXPECT_EQ(reward->getPosition(), game->cardLayer->getChildByTag(k)->getPosition());
+            EXPECT_EQ(reward->getSpriteFrame(), frame(first[static_cast<size_t>(k)] + "_card.png"));
+        }
         ASSERT_NE(h.first<SkeletonAnimation>(), nullptr);
         h.step(0.6f);
         EXPECT_TRUE(h.first<SkeletonAnimation>()->isVisible());
@@ -334,6 +340,11 @@ TEST_F(CardsPlayTest, GamesInARowKeepTheCachesAtTheLevelOfTheFirst) {
         EXPECT_EQ(TextureCache::getInstance()->textureCount(), textures) << round;
         EXPECT_EQ(SpriteFrameCache::getInstance()->frameCount(), frames) << round;
         EXPECT_EQ(h.allNodes().size(), nodes) << round;
+        int backgrounds = 0;
+        for (const char* letter : {"a", "b", "c", "d"})
+            backgrounds += TextureCache::getInstance()->getTextureForKey(
+                               game->backgroundFile(letter)) != nullptr;
+        EXPECT_EQ(backgrounds, 1) << "only the stage on screen keeps its background";
     }
     EXPECT_EQ(TextureCache::getInstance()->getTextureForKey(game->endingSkeletonFile("png")),
               nullptr);
