@@ -374,7 +374,17 @@ void GameSameCard::finishStage() {
         DelayTime::create(1.0f), CallFunc::create([this] { makeBg(); }), DelayTime::create(2.0f),
         MoveBy::create(1.0f, slide), CallFunc::create([this] { callBack(nullptr, kEnablePlay); })));
     stageLayers[stageIndex - 1]->runAction(Sequence::create(
-        DelayTime::create(3.0f), MoveBy::create(1.0f, slide), RemoveSelf::create()));
+        DelayTime::create(3.0f), MoveBy::create(1.0f, slide), forgetStageLayer(stageIndex - 1)));
+}
+
+// Removes a finished stage's layer and forgets it, unless a new game has put its own layer in
+// that place meanwhile.
+Ref<FiniteTimeAction> GameSameCard::forgetStageLayer(int index) {
+    Layer* layer = stageLayers[index];
+    return Sequence::create(CallFunc::create([this, index, layer] {
+                                if (stageLayers[index] == layer) stageLayers[index] = nullptr;
+                            }),
+                            RemoveSelf::create());
 }
 
 // --- the ending and the restart ---
@@ -398,7 +408,7 @@ void GameSameCard::endGame() {
     addChild(ending, 11);
 
     stageLayers[kStageCount - 1]->runAction(
-        Sequence::create(DelayTime::create(3.5f), RemoveSelf::create()));
+        Sequence::create(DelayTime::create(3.5f), forgetStageLayer(kStageCount - 1)));
     runAction(after(3.0f, [this] { endGame2(); }));
 }
 

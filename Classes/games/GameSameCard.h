@@ -68,7 +68,7 @@ class GameSameCard : public GameScene {
     float flipTime = 0;      // one half of a flip
     float flipEaseRate = 0;  // of both halves' ease
     std::string stageLetters[kStageCount];
-    engine::Layer* stageLayers[kStageCount] = {};  // children of this layer while on screen
+    engine::Layer* stageLayers[kStageCount] = {};  // children of this layer; null once gone
     std::vector<engine::Ref<engine::Sprite>> cards;
 
   private:
@@ -87,6 +87,7 @@ class GameSameCard : public GameScene {
     void addTwinkle();
     void addSparkle(engine::Ref<BlingBling> sparkle, const engine::Vec2& at, int style);
     void finishStage();
+    engine::Ref<engine::FiniteTimeAction> forgetStageLayer(int index);
     void releaseCards();
 
     std::string shownBackground;  // the stage background on screen, "" before the first

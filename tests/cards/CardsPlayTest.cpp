@@ -271,7 +271,7 @@ TEST_F(CardsPlayTest, TheFifthPairGivesTheRewardAndTheNextStageSlidesIn) {
     h.step(0.15f);
     EXPECT_FLOAT_EQ(next->getPositionX(), 0);
     EXPECT_TRUE(game->playEnabled);
-    EXPECT_EQ(game->stageLayers[0]->getParent(), nullptr) << "the finished stage has gone";
+    EXPECT_EQ(game->stageLayers[0], nullptr) << "the finished stage has gone";
     EXPECT_EQ(game->matchedPairs, 0);
     EXPECT_EQ(letterOnTable(), game->stageLetters[1]);
     tapCard(aPair().first);
