@@ -11,6 +11,7 @@
 #include "Classes/Util.h"
 #include "Classes/games/ComingSoonGame.h"
 #include "Classes/games/GameJigsawPuzzle.h"
+#include "Classes/games/GameSameCard.h"
 #include "Classes/games/GameSketchBook.h"
 #include "Classes/popups/AdAppPopup.h"
 #include "Classes/popups/CommonPopup.h"
@@ -382,6 +383,7 @@ Ref<Scene> MainScene::createGameScene(int index) {
     if (index < 0 || index >= kGameCount) return nullptr;
     if (index == kJigsawIndex) return GameJigsawPuzzle::createScene();
     if (index == 1) return GameSketchBook::createScene();
+    if (index == 7) return GameSameCard::createScene();
     // The games not built yet open the "coming soon" card on the shared frame.
     return ComingSoonGame::createScene();
 }

@@ -180,6 +180,7 @@ TEST_F(MainSceneTest, EachGameButtonLaunchesItsGameAfterTheTitle) {
     // The games built so far; the others open the "coming soon" card.
     auto gameLayer = [](int index) -> std::string {
         if (index == 1) return "GameSketchBook";
+        if (index == 7) return "GameSameCard";
         return index == 5 ? "GameJigsawPuzzle" : "ComingSoonGame";
     };
     for (int index = 0; index < 8; ++index) {
