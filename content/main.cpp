@@ -11,27 +11,19 @@
 #include <thread>
 #include <vector>
 
+#include "content/cards/CardsContent.h"
+#include "content/jigsaw/JigsawContent.h"
+#include "content/menu/MenuContent.h"
 #include "content/popups/PopupContent.h"
 #include "content/promo/PromoContent.h"
 #include "content/shared/SharedContent.h"
+#include "content/sketch/SketchContent.h"
 #include "content/toolkit/Audio.h"
 #include "content/toolkit/Output.h"
 
-#if __has_include("content/menu/MenuContent.h")
-#include "content/menu/MenuContent.h"
-#define GAMEPACK_HAS_MENU 1
-#endif
-#if __has_include("content/jigsaw/JigsawContent.h")
-#include "content/jigsaw/JigsawContent.h"
-#define GAMEPACK_HAS_JIGSAW 1
-#endif
 #if __has_include("content/sliding/SlidingContent.h")
 #include "content/sliding/SlidingContent.h"
 #define GAMEPACK_HAS_SLIDING 1
-#endif
-#if __has_include("content/cards/CardsContent.h")
-#include "content/cards/CardsContent.h"
-#define GAMEPACK_HAS_CARDS 1
 #endif
 #if __has_include("content/hidden/HiddenContent.h")
 #include "content/hidden/HiddenContent.h"
@@ -40,10 +32,6 @@
 #if __has_include("content/spot/SpotContent.h")
 #include "content/spot/SpotContent.h"
 #define GAMEPACK_HAS_SPOT 1
-#endif
-#if __has_include("content/sketch/SketchContent.h")
-#include "content/sketch/SketchContent.h"
-#define GAMEPACK_HAS_SKETCH 1
 #endif
 #if __has_include("content/music/MusicContent.h")
 #include "content/music/MusicContent.h"
@@ -68,27 +56,19 @@ std::vector<Area> areas() {
         {"shared", [](Output& out) { generateShared(out); }},
         {"popups", [](Output& out) { generatePopups(out); }},
         {"promo", [](Output& out) { generatePromo(out); }},
+        {"jigsaw", [](Output& out) { generateJigsaw(out); }},
+        {"menu", [](Output& out) { generateMenu(out); }},
+        {"sketch", [](Output& out) { generateSketch(out); }},
+        {"cards", [](Output& out) { generateCards(out); }},
     };
-#ifdef GAMEPACK_HAS_MENU
-    list.push_back({"menu", [](Output& out) { generateMenu(out); }});
-#endif
-#ifdef GAMEPACK_HAS_JIGSAW
-    list.push_back({"jigsaw", [](Output& out) { generateJigsaw(out); }});
-#endif
 #ifdef GAMEPACK_HAS_SLIDING
     list.push_back({"sliding", [](Output& out) { generateSliding(out); }});
-#endif
-#ifdef GAMEPACK_HAS_CARDS
-    list.push_back({"cards", [](Output& out) { generateCards(out); }});
 #endif
 #ifdef GAMEPACK_HAS_HIDDEN
     list.push_back({"hidden", [](Output& out) { generateHidden(out); }});
 #endif
 #ifdef GAMEPACK_HAS_SPOT
     list.push_back({"spot", [](Output& out) { generateSpot(out); }});
-#endif
-#ifdef GAMEPACK_HAS_SKETCH
-    list.push_back({"sketch", [](Output& out) { generateSketch(out); }});
 #endif
 #ifdef GAMEPACK_HAS_MUSIC
     list.push_back({"music", [](Output& out) { generateMusic(out); }});
