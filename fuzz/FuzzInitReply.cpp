@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::HttpResult result;
     result.succeeded = true;
     result.statusCode = 200;
-    result.body.assign(reinterpret_cast<const char*>(data), reinterpret_cast<const char*>(data) + size);
+    result.body.assign(reinterpret_cast<const char*>(data),
+                       reinterpret_cast<const char*>(data) + size);
     auto response = engine::make<engine::HttpResponse>(engine::make<engine::HttpRequest>(), result);
     CommonRPC* rpc = CommonRPC::getInstance();
     rpc->imageDownloadQueue.clear();

@@ -77,6 +77,14 @@ std::string parseArguments(const std::string& name, std::istringstream& in, Scri
         cmd.kind = name == "shot" ? Kind::Shot : Kind::Dump;
         return (in >> cmd.file) ? "" : name + " takes a file name";
     }
+    if (name == "monkey") {
+        cmd.kind = Kind::Monkey;
+        float seed = 0;
+        return readSeconds(in, cmd.seconds) && readNumber(in, seed) && seed >= 0 &&
+                       seed <= 4294967295.0f && seed == std::floor(seed)
+                   ? (cmd.seed = static_cast<unsigned>(seed), "")
+                   : "monkey takes " + kSecondsRule + " and a whole number as its seed";
+    }
     if (name == "quit") {
         cmd.kind = Kind::Quit;
         return "";

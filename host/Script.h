@@ -2,6 +2,7 @@
 // The runner's script: one command a line, '#' starts a comment.
 //   wait SECONDS | tap X Y | down ID X Y | move ID X Y | up ID X Y
 //   drag X1 Y1 X2 Y2 SECONDS | key back | shot FILE.png | dump FILE.json | quit
+//   monkey SECONDS SEED (random taps, drags, two fingers and back keys for that long)
 
 #include <optional>
 #include <string>
@@ -10,13 +11,14 @@
 namespace host {
 
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, Down, Move, Up, Drag, KeyBack, Shot, Dump, Quit };
+    enum class Kind { Wait, Tap, Down, Move, Up, Drag, KeyBack, Shot, Dump, Quit, Monkey };
     Kind kind = Kind::Wait;
     int line = 0;        // 1-based line in the file
     int id = 0;          // touch id for down/move/up
     float x = 0, y = 0;  // design point (drag: start)
     float x2 = 0, y2 = 0;
-    float seconds = 0;  // wait and drag
+    float seconds = 0;  // wait, drag and monkey
+    unsigned seed = 0;  // monkey
     std::string file;   // shot and dump
 };
 

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/TextureCache.h"
+#include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
+#include "host/Monkey.h"
 
 namespace host {
 
@@ -69,6 +72,9 @@ bool ScriptPlayer::run(const ScriptCommand& c, std::string& error) {
             break;
         case Kind::Quit:
             return false;
+        case Kind::Monkey:
+            monkey(c);
+            break;
     }
     return true;
 }
@@ -99,6 +105,51 @@ void ScriptPlayer::drag(const ScriptCommand& c) {
     }
     director().injectTouchEnded(0, to);
     steps(1);
+}
+
+// Gestures until the time is up; every ten simulated seconds a log line says how many nodes
+// and textures are alive, so a long run shows whether anything piles up.
+void ScriptPlayer::monkey(const ScriptCommand& c) {
+    Monkey monkey(c.seed, director().getWinSize());
+    const int total = stepsFor(c.seconds);
+    int done = 0, nextReport = 0;
+    while (done < total && !driver_.finished()) {
+        for (const Monkey::Frame& frame : monkey.nextGesture()) {
+            for (const Monkey::Touch& t : frame.touches) {
+                if (t.phase == Monkey::Touch::Phase::Down) director().injectTouchBegan(t.id, t.at);
+                if (t.phase == Monkey::Touch::Phase::Move) director().injectTouchMoved(t.id, t.at);
+                if (t.phase == Monkey::Touch::Phase::Up) director().injectTouchEnded(t.id, t.at);
+            }
+            if (frame.backKey) {
+                director().injectKeyPressed(engine::KeyCode::Back);
+                director().injectKeyReleased(engine::KeyCode::Back);
+            }
+            steps(1);
+            if (++done >= nextReport) {
+                reportLiving(done);
+                nextReport += stepsFor(10);
+            }
+        }
+    }
+    // No finger stays down after the monkey.
+    director().injectTouchEnded(0, {0, 0});
+    director().injectTouchEnded(1, {0, 0});
+    steps(1);
+}
+
+void ScriptPlayer::reportLiving(int step) {
+    int nodes = 0;
+    if (engine::Scene* scene = director().getRunningScene()) nodes = countNodes(*scene);
+    engine::log("monkey: %.0f s, %d nodes, %zu textures, %ld live objects",
+                double(step) * double(kStep), nodes,
+                engine::TextureCache::getInstance()->textureCount(), engine::Object::liveObjects());
+}
+
+int ScriptPlayer::countNodes(const engine::Node& node) {
+    int count = 1;
+    for (const auto& child : node.getChildren())
+        count += countNodes(*child);
+    return count;
 }
 
 void ScriptPlayer::backKey() {

@@ -8,6 +8,10 @@
 
 #include "host/Script.h"
 
+namespace engine {
+class Node;
+}
+
 namespace host {
 
 class ScriptPlayer {
@@ -39,6 +43,9 @@ class ScriptPlayer {
     void tap(float x, float y);
     void drag(const ScriptCommand& command);
     void backKey();
+    void monkey(const ScriptCommand& command);
+    void reportLiving(int step);
+    static int countNodes(const engine::Node& node);
 
     Driver& driver_;
 };

@@ -113,3 +113,37 @@ TEST(ScriptPlayer, StopsAtQuitOrWhenTheAppEndedAndReportsAFailedShot) {
         }
     }
 }
+
+namespace {
+// Whether every touch that went down also came up, per finger, in the order seen.
+bool everyTouchEnds(const std::vector<std::string>& seen, int& downs, int& backs) {
+    int open = 0;  // the listener does not tell the finger apart: the balance is enough
+    for (const std::string& s : seen) {
+        if (s[0] == 'D') ++open, ++downs;
+        if (s[0] == 'U') --open;
+        if (s == "K+") ++backs;
+        if (open < 0) return false;
+    }
+    return open == 0;
+}
+}  // namespace
+
+TEST(ScriptPlayer, AMonkeyPlaysForItsTimeAndTheSameSeedRepeatsIt) {
+    std::vector<std::string> runs[2];
+    for (auto& seen : runs) {
+        test::Harness h;
+        h.run(engine::Scene::create());
+        RecordingDriver driver(h);
+        host::ScriptPlayer player(driver);
+        std::string error;
+        ASSERT_TRUE(player.play(parse("monkey 30 42\n"), error)) << error;
+        EXPECT_NEAR(driver.steps, 30 * 60, 70) << "30 s, finishing its last gesture";
+        int downs = 0, backs = 0;
+        EXPECT_TRUE(everyTouchEnds(driver.seen, downs, backs));
+        EXPECT_GT(downs, 20);
+        EXPECT_GT(backs, 0);
+        EXPECT_TRUE(h.logContains("monkey: 10 s")) << "it says what lives every 10 s";
+        seen = driver.seen;
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+}
