@@ -57,6 +57,17 @@ void sparkles(Canvas& c, int count, Colour colour, int salt) {
                0);
 }
 
+// A row of small things along the front edge, above the game's bottom bar, so that the ground
+// is not bare. Both pictures share them.
+void frontRow(Canvas& c, ThemeArt::Kind kind, int salt) {
+    const Colour colours[] = {palette::pink, palette::yellow, palette::purple, palette::red,
+                              palette::sky};
+    for (int i = 0; i < 7; ++i) {
+        const double x = 30 + i * 75 + spread(i, salt, 20), y = 478 + spread(i, salt + 1, 12);
+        ThemeArt::draw(c, kind, x, y, 34, colours[(i + salt) % 5], palette::yellow);
+    }
+}
+
 }  // namespace
 
 Canvas SpotBackdrop::paint(const SpotScene& scene) {
@@ -70,6 +81,7 @@ Canvas SpotBackdrop::paint(const SpotScene& scene) {
             hill(c, 330, 22, 1.2, salt * 0.7, g.lighter(0.3));
             hill(c, 372, 14, 0.8, salt * 1.3, g);
             grassTufts(c, g, salt);
+            frontRow(c, ThemeArt::Kind::Flower, salt);
             break;
         case Backdrop::Candy:
             skyDots(c, 16, 320, 6, palette::white.withAlpha(0.6), salt);
@@ -78,12 +90,14 @@ Canvas SpotBackdrop::paint(const SpotScene& scene) {
             for (int i = 0; i < 10; ++i)
                 c.circle(spread(i, salt, W), 450 + spread(i, salt + 2, 140), 6,
                          palette::white.withAlpha(0.75), palette::outline, 0);
+            frontRow(c, ThemeArt::Kind::Candy, salt);
             break;
         case Backdrop::Night:
             skyDots(c, 40, 330, 2.2, palette::white.withAlpha(0.85), salt);
             hill(c, 338, 24, 1.1, salt * 0.5, g.lighter(0.15));
             hill(c, 380, 14, 0.7, salt * 1.1, g);
             grassTufts(c, g, salt);
+            frontRow(c, ThemeArt::Kind::Flower, salt);
             break;
         case Backdrop::Space:
             skyDots(c, 70, H, 1.9, palette::white, salt);
@@ -97,11 +111,13 @@ Canvas SpotBackdrop::paint(const SpotScene& scene) {
             skyDots(c, 36, H, 3.2, palette::white, salt);
             hill(c, 335, 18, 1.3, salt * 0.6, palette::white.darker(0.06));
             hill(c, 380, 12, 0.9, salt * 1.4, g);
+            frontRow(c, ThemeArt::Kind::Tree, salt);
             break;
         case Backdrop::Magic:
             sparkles(c, 14, palette::white.withAlpha(0.75), salt);
             hill(c, 340, 16, 2.0, salt * 0.4, g.lighter(0.25));
             hill(c, 385, 10, 1.2, salt * 1.9, g);
+            frontRow(c, ThemeArt::Kind::Star, salt);
             break;
     }
     return c;

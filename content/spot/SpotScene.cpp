@@ -64,7 +64,7 @@ const std::array<World, 10>& worlds() {
          0xffffff,
          {Kind::Cloud, Kind::Sun, Kind::Star},
          {Kind::Balloon, Kind::Star, Kind::Cloud},
-         {Kind::House, Kind::Tree, Kind::Hat}},
+         {Kind::House, Kind::Tree, Kind::Castle}},
         {Backdrop::Meadow,
          0xffb86b,
          0xffe9a8,
@@ -121,24 +121,28 @@ bool keepsItsColours(Kind kind) {
     return kind == Kind::Rainbow || kind == Kind::Earth;
 }
 
-// The grid: three rows (sky, middle, ground) of three, the top right kept clear of the
+// The grid: three rows (sky, middle, ground) of four, the top right kept clear of the
 // game's pause button that stands over the right picture's corner.
-constexpr double kColumns[3] = {92, 256, 420};
-constexpr double kRows[3] = {100, 248, 400};
-constexpr double kSizes[3] = {86, 90, 104};
+constexpr int kColumnCount = 4;
+constexpr double kColumns[kColumnCount] = {70, 192, 320, 442};
+constexpr double kRows[3] = {95, 245, 398};
+constexpr double kSizes[3] = {74, 78, 88};
 
 SpotScene::Object placeObject(const World& world, Dice& dice, int row, int column) {
     const std::vector<Kind>& pool = row == 0 ? world.sky : row == 1 ? world.middle : world.ground_;
     SpotScene::Object o;
     o.kind = pool[static_cast<size_t>(dice.below(static_cast<int>(pool.size())))];
-    o.size = kSizes[row] + dice.jitter(6);
-    o.x = kColumns[column] + dice.jitter(14);
-    o.y = kRows[row] + dice.jitter(10) + (row == 0 && column == 2 ? 34 : 0);
+    o.size = kSizes[row] + dice.jitter(4);
+    o.x = kColumns[column] + dice.jitter(6);
+    o.y = kRows[row] + dice.jitter(8);
+    if (row == 0 && column == kColumnCount - 1) o.x -= 32, o.y += 25;  // away from the pause button
     o.main = kColours[static_cast<size_t>(dice.below(static_cast<int>(kColours.size())))];
     o.accent = kColours[static_cast<size_t>(dice.below(static_cast<int>(kColours.size())))];
     if (o.kind == Kind::Sun || o.kind == Kind::Moon || o.kind == Kind::Star)
         o.main = o.kind == Kind::Moon ? palette::cream : palette::yellow;
     if (o.kind == Kind::Cloud || o.kind == Kind::Ghost) o.main = palette::white;
+    if (o.kind == Kind::Tree) o.main = palette::green;  // a pink tree is left for the changes
+    if (o.kind == Kind::Pumpkin) o.main = palette::orange;
     return o;
 }
 
@@ -152,7 +156,7 @@ Colour contrastingColour(Colour current, Dice& dice) {
 }
 
 Kind otherShape(const World& world, size_t slot, Kind current, Dice& dice) {
-    const size_t row = slot / 3;
+    const size_t row = slot / kColumnCount;
     std::vector<Kind> pool = row == 0 ? world.sky : row == 1 ? world.middle : world.ground_;
     for (const auto& more : {world.sky, world.middle, world.ground_})
         pool.insert(pool.end(), more.begin(), more.end());
@@ -175,7 +179,7 @@ SpotScene SpotScene::design(int number) {
     scene.skyBottom = Colour::hex(world.skyBottom);
     scene.ground = Colour::hex(world.ground);
     for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column)
+        for (int column = 0; column < kColumnCount; ++column)
             scene.objects.push_back(placeObject(world, dice, row, column));
 
     // Three to six changes on different objects, of every kind in turn.
@@ -183,11 +187,22 @@ SpotScene SpotScene::design(int number) {
     std::iota(slots.begin(), slots.end(), 0);
     for (size_t i = slots.size() - 1; i > 0; --i)
         std::swap(slots[i], slots[static_cast<size_t>(dice.below(static_cast<int>(i + 1)))]);
-    const int count = 3 + (number * 7) % 4;
-    for (int i = 0; i < count; ++i) {
-        const size_t slot = slots[static_cast<size_t>(i)];
+    // Neighbours in a row stand too close for two circles: a change skips them.
+    const size_t count = 3 + static_cast<size_t>(number * 7) % 4;
+    std::vector<size_t> changed;
+    for (size_t slot : slots) {
+        const auto besideIt = [slot](size_t other) {
+            return slot / kColumnCount == other / kColumnCount &&
+                   (slot % kColumnCount == other % kColumnCount + 1 ||
+                    other % kColumnCount == slot % kColumnCount + 1);
+        };
+        if (changed.size() < count && std::none_of(changed.begin(), changed.end(), besideIt))
+            changed.push_back(slot);
+    }
+    for (size_t i = 0; i < changed.size(); ++i) {
+        const size_t slot = changed[i];
         Object& o = scene.objects[slot];
-        Change change{static_cast<ChangeType>((number + i) % 4), slot};
+        Change change{static_cast<ChangeType>((static_cast<size_t>(number) + i) % 4), slot};
         if (change.type == ChangeType::Recolour && keepsItsColours(o.kind))
             change.type = ChangeType::Reshape;
         if (change.type == ChangeType::Recolour) change.main = contrastingColour(o.main, dice);

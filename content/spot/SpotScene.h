@@ -6,7 +6,7 @@
 
 namespace content {
 
-// One picture pair as data: a backdrop with nine objects on a loose three-by-three grid, and
+// One picture pair as data: a backdrop with twelve objects on a loose grid of three rows, and
 // the changes that turn the left picture into the right one. Both pictures are drawn from this
 // one description, so the pair differs exactly where the changes are. Pixels, y down.
 struct SpotScene {
