@@ -348,10 +348,20 @@ void GameWrongPic::restartWrongPic(bool allFound) {
         runAction(after(2.0f, [this] { playEffect(gamePath + "snd_replay.mp3", false); }));
     }
     pictureIndex = (pictureIndex + 1) % static_cast<int>(pictureNumbers.size());
+    preloadPictures(currentNumber(), wait);
     pictureLayer->runAction(Sequence::create(
         DelayTime::create(wait), CallFunc::create([this] { gameBegin(); }),
         CallFunc::create([this] { playEffect(gamePath + "snd_layer.mp3", false); }),
         DelayTime::create(1.0f), RemoveSelf::create()));
+}
+
+// Decoding both pictures in the frame that builds the pair would make that frame long: they
+// are read into the texture cache during the wait instead, one at a time.
+void GameWrongPic::preloadPictures(int number, float wait) {
+    for (int side = 1; side <= 2; ++side) {
+        const std::string file = pictureFile(number, side);
+        runAction(after(wait * side / 3, [file] { TextureCache::getInstance()->addImage(file); }));
+    }
 }
 
 void GameWrongPic::celebrate() {

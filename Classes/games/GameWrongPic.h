@@ -73,6 +73,7 @@ class GameWrongPic : public GameScene {
     void addSparkle(const engine::Vec2& at);
     void markOn(engine::Sprite* picture, const ItemData& difference);
     void showMiss(const engine::Vec2& at);
+    void preloadPictures(int number, float wait);
     void celebrate();
     engine::Ref<engine::Node> fadingShade(float width, float height);
 
