@@ -89,10 +89,11 @@ class SpotApp {
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
         return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
     }
-    // Ends the pair on screen as a time-out does and plays it out until the next is ready.
-    void nextPair() {
-        game_->restartWrongPic(false);
-        for (int i = 0; i < kFramesPerPair; ++i)
+    // Ends the pair on screen, with the celebration or as a time-out does, and plays it out
+    // until the next pair is ready.
+    void nextPair(bool allFound) {
+        game_->restartWrongPic(allFound);
+        for (int i = 0; i < kFramesPerPair + (allFound ? 120 : 0); ++i)
             step();
     }
 
@@ -125,8 +126,8 @@ void BM_SpotPairChangeFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_SpotPairChangeFrames)->Unit(benchmark::kMillisecond)->Iterations(kFramesPerPair * 6);
 
-// Twenty pairs in a row: the textures, their bytes and the sprite frames after the second pair
-// and after the twentieth must be the same.
+// Twenty pairs in a row, every other one celebrated: the textures, their bytes and the sprite
+// frames after the second pair and after the twentieth must be the same.
 void BM_SpotTwentyPairs(benchmark::State& state) {
     SpotApp app;
     if (!app.isValid()) {
@@ -134,12 +135,12 @@ void BM_SpotTwentyPairs(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        app.nextPair();
+        app.nextPair(true);
         const size_t textures = TextureCache::getInstance()->textureCount();
         const size_t bytes = TextureCache::getInstance()->totalBytes();
         const size_t frames = SpriteFrameCache::getInstance()->frameCount();
         for (int pair = 2; pair < 20; ++pair)
-            app.nextPair();
+            app.nextPair(pair % 2 == 0);
         state.counters["textures_2"] = static_cast<double>(textures);
         state.counters["textures_20"] =
             static_cast<double>(TextureCache::getInstance()->textureCount());
