@@ -2,6 +2,8 @@
 // either picture, misses, the fuse with its warning and explosion, the end of a pair and the
 // next one, the wrap after the thirtieth pair, the pause panel and a second finger.
 
+#include <rapidjson/document.h>
+
 #include <algorithm>
 #include <memory>
 #include <set>
@@ -52,13 +54,20 @@ TEST_F(SpotPlayTest, TheFirstPairIsReadyAtOnceWithTheDataFilesCirclesFlipped) {
     const int number = game->currentNumber();
     EXPECT_EQ(game->leftPicture->getFileName(), game->pictureFile(number, 1));
     EXPECT_EQ(game->rightPicture->getFileName(), game->pictureFile(number, 2));
-    const auto fromFile = ItemData::listFromJson(
-        FileUtils::getInstance()->getStringFromFile(game->dataFile(number)), 614);
-    ASSERT_GE(fromFile.size(), 3u);
-    ASSERT_EQ(game->differences.size(), fromFile.size());
-    for (size_t i = 0; i < fromFile.size(); ++i)
-        EXPECT_EQ(game->differences[i]->y, fromFile[i]->y);
-    EXPECT_EQ(game->counter->getString(), std::to_string(fromFile.size()));
+    // The file's triples, y measured from the top of the 614 points high picture.
+    rapidjson::Document file;
+    file.Parse(FileUtils::getInstance()->getStringFromFile(game->dataFile(number)).c_str());
+    ASSERT_TRUE(file.IsObject() && file["data"].IsArray());
+    const auto& data = file["data"];
+    ASSERT_GE(data.Size(), 9u);
+    ASSERT_EQ(game->differences.size(), data.Size() / 3);
+    for (rapidjson::SizeType i = 0; i < data.Size(); i += 3) {
+        const ItemData& d = *game->differences[i / 3];
+        EXPECT_EQ(d.x, data[i].GetFloat());
+        EXPECT_EQ(d.y, 614 - data[i + 1].GetFloat());
+        EXPECT_EQ(d.radius, data[i + 2].GetFloat());
+    }
+    EXPECT_EQ(game->counter->getString(), std::to_string(data.Size() / 3));
 
     std::vector<int> sorted = game->pictureNumbers;
     std::sort(sorted.begin(), sorted.end());
