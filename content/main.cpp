@@ -18,6 +18,7 @@
 #include "content/promo/PromoContent.h"
 #include "content/shared/SharedContent.h"
 #include "content/sketch/SketchContent.h"
+#include "content/spot/SpotContent.h"
 #include "content/toolkit/Audio.h"
 #include "content/toolkit/Output.h"
 
@@ -28,10 +29,6 @@
 #if __has_include("content/hidden/HiddenContent.h")
 #include "content/hidden/HiddenContent.h"
 #define GAMEPACK_HAS_HIDDEN 1
-#endif
-#if __has_include("content/spot/SpotContent.h")
-#include "content/spot/SpotContent.h"
-#define GAMEPACK_HAS_SPOT 1
 #endif
 #if __has_include("content/music/MusicContent.h")
 #include "content/music/MusicContent.h"
@@ -60,15 +57,13 @@ std::vector<Area> areas() {
         {"menu", [](Output& out) { generateMenu(out); }},
         {"sketch", [](Output& out) { generateSketch(out); }},
         {"cards", [](Output& out) { generateCards(out); }},
+        {"spot", [](Output& out) { generateSpot(out); }},
     };
 #ifdef GAMEPACK_HAS_SLIDING
     list.push_back({"sliding", [](Output& out) { generateSliding(out); }});
 #endif
 #ifdef GAMEPACK_HAS_HIDDEN
     list.push_back({"hidden", [](Output& out) { generateHidden(out); }});
-#endif
-#ifdef GAMEPACK_HAS_SPOT
-    list.push_back({"spot", [](Output& out) { generateSpot(out); }});
 #endif
 #ifdef GAMEPACK_HAS_MUSIC
     list.push_back({"music", [](Output& out) { generateMusic(out); }});

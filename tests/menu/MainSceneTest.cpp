@@ -181,6 +181,7 @@ TEST_F(MainSceneTest, EachGameButtonLaunchesItsGameAfterTheTitle) {
     auto gameLayer = [](int index) -> std::string {
         if (index == 1) return "GameSketchBook";
         if (index == 7) return "GameSameCard";
+        if (index == 4) return "GameWrongPic";
         return index == 5 ? "GameJigsawPuzzle" : "ComingSoonGame";
     };
     for (int index = 0; index < 8; ++index) {

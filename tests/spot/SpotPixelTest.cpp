@@ -1,0 +1,106 @@
+// What the child sees, drawn through the GL renderer on a headless EGL context: the two
+// pictures differ on screen where the game's circles are and nowhere else, so the circles,
+// their y flip and the pictures' places agree; a find draws its ring round the same spot on
+// both pictures.
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "SpotFixture.h"
+#include "engine/assets/Image.h"
+#include "engine/render/gl/EglContext.h"
+#include "engine/render/gl/GlRenderer.h"
+
+using namespace engine;
+
+namespace {
+constexpr int kWidth = 1024, kHeight = 614;
+constexpr int kBarHeight = 113;
+constexpr int kBlockReach = 24;  // JPEG blocks next to a circle may differ a little
+constexpr int kTolerance = 6;    // summed channels, for the GPU's rounding
+constexpr int kPlainlyDiffers = 60;
+constexpr Vec2 kPauseButton{984, 574};
+
+int difference(const Image& image, int x1, int x2, int yUp) {
+    const uint8_t* a = image.pixel(x1, image.height - 1 - yUp);
+    const uint8_t* b = image.pixel(x2, image.height - 1 - yUp);
+    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+}
+
+bool isRingRed(const Image& image, Vec2 at) {
+    const uint8_t* p =
+        image.pixel(static_cast<int>(at.x), image.height - 1 - static_cast<int>(at.y));
+    return p[0] > 200 && p[1] < 130 && p[2] < 130;
+}
+}  // namespace
+
+class SpotPixelTest : public SpotFixture {
+  protected:
+    void SetUp() override {
+        context = std::make_unique<EglContext>(kWidth, kHeight);
+        if (!context->isValid()) GTEST_SKIP() << "no surfaceless EGL context on this machine";
+        renderer = std::make_unique<GlRenderer>(*context);
+        ASSERT_TRUE(renderer->isValid());
+    }
+    void TearDown() override {
+        if (Director::instanceIfExists()) h.director().setRenderer(&h.renderer());
+        renderer.reset();
+        context.reset();
+    }
+
+    // One frame through GL; the steps between frames draw nothing, which keeps the test fast
+    // on a software rasteriser.
+    Image drawFrame() {
+        h.director().setRenderer(renderer.get());
+        h.frames(1);
+        Image image;
+        EXPECT_TRUE(renderer->readFramePixels(image));
+        h.director().setRenderer(&h.renderer());
+        return image;
+    }
+
+    std::unique_ptr<EglContext> context;
+    std::unique_ptr<GlRenderer> renderer;
+};
+
+TEST_F(SpotPixelTest, ThePicturesDifferOnScreenExactlyAtTheCirclesAndAFindIsRingedOnBoth) {
+    start();
+    const Image frame = drawFrame();
+    // SPOT_PIXEL_DUMP=DIR keeps the frames for a look.
+    const char* dump = std::getenv("SPOT_PIXEL_DUMP");
+    if (dump) frame.savePng(std::string(dump) + "/start.png");
+
+    std::vector<int> changed(game->differences.size(), 0);
+    int worstElsewhere = 0;
+    for (int y = kBarHeight; y < kHeight; ++y)
+        for (int x = 0; x < 512; ++x) {
+            const Vec2 left{static_cast<float>(x), static_cast<float>(y)};
+            if (left.distance(kPauseButton - Vec2{512, 0}) < 48) continue;
+            bool nearACircle = false;
+            for (size_t i = 0; i < game->differences.size(); ++i) {
+                const ItemData& d = *game->differences[i];
+                const float distance = left.distance({d.x, d.y});
+                if (distance < d.radius && difference(frame, x, x + 512, y) >= kPlainlyDiffers)
+                    ++changed[i];
+                nearACircle = nearACircle || distance < d.radius + kBlockReach;
+            }
+            if (!nearACircle)
+                worstElsewhere = std::max(worstElsewhere, difference(frame, x, x + 512, y));
+        }
+    EXPECT_LE(worstElsewhere, kTolerance) << "the pictures differ away from every circle";
+    for (size_t i = 0; i < changed.size(); ++i)
+        EXPECT_GE(changed[i], 200) << "no change on screen inside circle " << i;
+
+    const Vec2 centre = onScreen(0, Side::Right) - Vec2{512, 0};
+    h.tap(onScreen(0, Side::Right));
+    h.step(2.1f);  // the sparkles and the touch stars have gone
+    const Image found = drawFrame();
+    if (dump) found.savePng(std::string(dump) + "/found.png");
+    // The ring (radius 44, red 8 points wide with a light line in its middle) in both pictures.
+    for (Vec2 picture : {Vec2{0, 0}, Vec2{512, 0}})
+        EXPECT_TRUE(isRingRed(found, picture + centre + Vec2{0, 41}))
+            << "no ring in the picture at x " << picture.x;
+}
