@@ -55,10 +55,10 @@ Canvas StickerCharacter::drawn(const StickerLook& look) {
     return cut;
 }
 
-Canvas StickerCharacter::sticker() const {
+Canvas StickerCharacter::sticker(int longestSide) const {
     const double scale = std::min(
-        1.0, static_cast<double>(kBarSize) / std::max(picture_.width(), picture_.height()));
-    const int border = kStickerEdge + 3;  // the edge and a little room for the drop shadow
+        1.0, static_cast<double>(longestSide) / std::max(picture_.width(), picture_.height()));
+    const int border = kStickerBorder;
     const int width = static_cast<int>(std::ceil(picture_.width() * scale)) + 2 * border;
     const int height = static_cast<int>(std::ceil(picture_.height() * scale)) + 2 * border;
     Canvas c(width, height);

@@ -16,12 +16,14 @@ class StickerCharacter {
     static constexpr int kDrawSize = 104;   // the character's size on the scene
     static constexpr int kBarSize = 82;     // the longest side of a sticker on the bar
     static constexpr int kStickerEdge = 4;  // white edge around a bar sticker
+    static constexpr int kStickerBorder = kStickerEdge + 3;  // the edge and its drop shadow
     static constexpr double kLoopSeconds = 1.6;
 
     explicit StickerCharacter(StickerLook look);
 
     const Canvas& picture() const { return picture_; }
-    Canvas sticker() const;
+    // The sticker with its edge; its longest side without the edge is at most `longestSide`.
+    Canvas sticker(int longestSide = kBarSize) const;
     Canvas shadow() const;
     SkeletonWriter skeleton() const;
 

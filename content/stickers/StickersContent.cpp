@@ -1,5 +1,7 @@
 #include "content/stickers/StickersContent.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <future>
 #include <string>
 #include <vector>
@@ -24,6 +26,15 @@ std::string letters(char sheet, const char* between, char sticker) {
     return std::string(1, sheet) + between + sticker;
 }
 
+// The longest side a bar sticker may have so that it keeps clear of its neighbours.
+int roomOnBar(const stickers::SheetLayout& layout, int j) {
+    using content::StickerCharacter;
+    int gap = stickers::kDesignWidth;
+    for (int k = 0; k < layout.count; ++k)
+        if (k != j) gap = std::min(gap, std::abs(layout.spots[k].barX - layout.spots[j].barX));
+    return std::min(StickerCharacter::kBarSize, gap - 2 * StickerCharacter::kStickerBorder - 2);
+}
+
 void writeSheet(Output& out, const stickers::SheetLayout& layout) {
     const content::StickerTheme& theme = content::StickerTheme::forSheet(layout.letter);
     const content::SheetScene scene(theme, layout);
@@ -36,7 +47,8 @@ void writeSheet(Output& out, const stickers::SheetLayout& layout) {
     for (int j = 0; j < layout.count; ++j) {
         const char sticker = layout.spots[j].letter;
         const content::StickerCharacter character(cast[static_cast<size_t>(j)]);
-        frames.add(letters(s, "_sticker_", sticker) + ".png", character.sticker());
+        frames.add(letters(s, "_sticker_", sticker) + ".png",
+                   character.sticker(roomOnBar(layout, j)));
         frames.add(letters(s, "_shadow_", sticker) + ".png", character.shadow());
         character.skeleton().write(out, kFolder + "spine/" + letters(s, "_", sticker));
     }
