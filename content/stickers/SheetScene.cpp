@@ -67,12 +67,18 @@ void puff(Canvas& c, double x, double row, double size) {
     c.circle(x + size * 0.2, row - size * 0.28, size * 0.38, white, kInk, 0);
 }
 
-void pine(Canvas& c, double x, double base, double size, Colour colour) {
+void pine(Canvas& c, double x, double base, double size, bool snowy) {
+    const Colour needles = Colour::hex(0x2f8f4e);
     c.roundedRect(x - size * 0.07, base - size * 0.25, size * 0.14, size * 0.25, 3, palette::brown);
     for (int i = 0; i < 3; ++i) {
         const double top = base - size * (0.55 + i * 0.25), width = size * (0.45 - i * 0.1);
         c.polygon({{x - width, top + size * 0.38}, {x, top}, {x + width, top + size * 0.38}},
-                  colour.lighter(i * 0.08));
+                  needles.lighter(i * 0.08));
+        if (snowy)
+            c.polygon({{x - width * 0.45, top + size * 0.17},
+                       {x, top},
+                       {x + width * 0.45, top + size * 0.17}},
+                      palette::white, kInk, 0);
     }
 }
 
@@ -152,7 +158,7 @@ void SheetScene::paintSky(Canvas& c) const {
                          palette::white.withAlpha(0.6), 1.5);
             break;
         default:
-            for (const Point& spot : freeSpots(40, horizonRow() - 90.0, 110, 3))
+            for (const Point& spot : freeSpots(40, horizonRow() - 90.0, 0, 110, 3))
                 puff(c, spot.x, spot.y, 55);
             break;
     }
@@ -200,21 +206,21 @@ void SheetScene::paintProps(Canvas& c) const {
         case Props::None:
             return;
         case Props::Seaweed:
-            for (const Point& spot : freeSpots(kHeight - 150, kHeight - 130, 85, 5))
+            for (const Point& spot : freeSpots(kHeight - 150, kHeight - 130, 120, 70, 5))
                 seaweed(c, spot.x, spot.y, 120, palette::green);
             return;
         case Props::Flowers:
-            for (const Point& spot : freeSpots(row + 40, kHeight - 130, 60, 9))
+            for (const Point& spot : freeSpots(row + 40, kHeight - 130, 40, 55, 9))
                 ThemeArt::draw(c, ThemeArt::Kind::Flower, spot.x, spot.y - 12, 40,
                                spot.x > kWidth / 2.0 ? palette::yellow : palette::pink,
                                palette::orange);
             return;
         case Props::Craters:
-            for (const Point& spot : freeSpots(row + 40, kHeight - 130, 80, 5))
+            for (const Point& spot : freeSpots(row + 40, kHeight - 130, 0, 80, 5))
                 c.ellipse(spot.x, spot.y, 50, 14, theme_.ground.darker(0.15), kInk, 2);
             return;
         default:
-            for (const Point& spot : freeSpots(row + 6, row + 16, 100, 4))
+            for (const Point& spot : freeSpots(row + 6, row + 16, 120, 75, 4))
                 paintProp(c, spot.x, spot.y);
             return;
     }
@@ -227,7 +233,7 @@ void SheetScene::paintProp(Canvas& c, double x, double row) const {
             ThemeArt::draw(c, ThemeArt::Kind::Tree, x, row - 56, 120, palette::green, palette::red);
             break;
         case Props::Pines:
-            pine(c, x, row, 130, theme_.ground.darker(0.25));
+            pine(c, x, row, 130, theme_.backdrop == Backdrop::Snow);
             break;
         case Props::Bushes:
             bush(c, x, row + 8, 110, theme_.ground.darker(0.12));
@@ -244,18 +250,23 @@ void SheetScene::paintProp(Canvas& c, double x, double row) const {
     }
 }
 
-std::vector<Point> SheetScene::freeSpots(double top, double bottom, double clearance,
+std::vector<Point> SheetScene::freeSpots(double top, double bottom, double height, double clearance,
                                          int wanted) const {
+    // How near a place comes to the upright line from a spot's foot to its top.
+    auto reach = [height](double x, double row, double placeX, double placeRow) {
+        const double nearestRow = std::clamp(placeRow, row - height, row);
+        return std::hypot(x - placeX, nearestRow - placeRow);
+    };
     std::vector<Point> spots;
-    for (int step = 0; step < 45 && static_cast<int>(spots.size()) < wanted; ++step) {
+    for (int step = 0; step < 60 && static_cast<int>(spots.size()) < wanted; ++step) {
         // Walk the band in a scattered order, so the spots spread over the whole width.
         const double x = 50 + std::fmod(step * 367.0, kWidth - 100.0);
         const double row = top + (bottom - top) * ((step * 7) % 5) / 4.0;
         bool clear = true;
         for (int j = 0; j < layout_.count && clear; ++j)
-            clear = std::hypot(x - layout_.spots[j].x, row - layout_.spots[j].below) > clearance;
+            clear = reach(x, row, layout_.spots[j].x, layout_.spots[j].below) > clearance;
         for (const Point& other : spots)
-            clear = clear && std::hypot(x - other.x, row - other.y) > clearance * 1.3;
+            clear = clear && std::abs(x - other.x) > clearance * 1.3;
         if (clear) spots.push_back({x, row});
     }
     return spots;

@@ -27,8 +27,10 @@ class SheetScene {
     void paintLand(Canvas& c) const;
     void paintProps(Canvas& c) const;
     void paintProp(Canvas& c, double x, double row) const;
-    // Spots along the row band [top, bottom] at least `clearance` from every shadow's place.
-    std::vector<Point> freeSpots(double top, double bottom, double clearance, int wanted) const;
+    // Spots along the row band [top, bottom] for things that reach `height` up from their foot,
+    // keeping at least `clearance` from every shadow's place and from each other.
+    std::vector<Point> freeSpots(double top, double bottom, double height, double clearance,
+                                 int wanted) const;
 
     StickerTheme theme_;
     stickers::SheetLayout layout_;

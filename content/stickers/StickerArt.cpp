@@ -72,6 +72,10 @@ ThemeArt::Kind borrowedKind(StickerArt::Kind kind) {
             return ThemeArt::Kind::Planet;
         case K::Ufo:
             return ThemeArt::Kind::Ufo;
+        case K::Starfish:
+            return ThemeArt::Kind::Star;
+        case K::Earth:
+            return ThemeArt::Kind::Earth;
         default:
             return ThemeArt::Kind::Candy;
     }
@@ -93,7 +97,8 @@ void StickerArt::drawBorrowed(Canvas& c, Kind kind, double cx, double cy, double
     ThemeArt::draw(c, borrowedKind(kind), cx, cy, s, main, accent);
     switch (kind) {
         case Kind::Star:
-            c.smile(cx, cy + s * 0.02, s * 0.2);
+        case Kind::Starfish:
+            c.smile(cx, cy + s * 0.04, s * 0.22);
             break;
         case Kind::Cloud:
             c.smile(cx, cy + s * 0.02, s * 0.22);
@@ -180,6 +185,9 @@ bool StickerArt::drawAnimal(Canvas& c, Kind kind, double cx, double cy, double s
             return true;
         case Kind::Car:
             car(c, cx, cy, s, main);
+            return true;
+        case Kind::Whale:
+            whale(c, cx, cy, s, main);
             return true;
         default:
             return false;
@@ -514,6 +522,23 @@ void StickerArt::car(Canvas& c, double cx, double cy, double s, Colour main) {
     }
     c.circle(cx + s * 0.4, cy + s * 0.02, s * 0.04, palette::yellow, kInk, w * 0.7);
     c.smile(cx + s * 0.12, cy - s * 0.15, s * 0.13);
+}
+
+void StickerArt::whale(Canvas& c, double cx, double cy, double s, Colour main) {
+    const double w = penFor(s);
+    c.line(cx + s * 0.1, cy - s * 0.22, cx + s * 0.1, cy - s * 0.36, palette::sky.lighter(0.3),
+           w * 2);
+    for (double side : {-1.0, 1.0})
+        c.circle(cx + s * 0.1 + side * s * 0.07, cy - s * 0.38, s * 0.05, palette::sky.lighter(0.3),
+                 kInk, w * 0.6);
+    c.polygon({{cx - s * 0.3, cy + s * 0.02},
+               {cx - s * 0.48, cy - s * 0.2},
+               {cx - s * 0.42, cy + s * 0.02},
+               {cx - s * 0.48, cy + s * 0.16}},
+              main.darker(0.1), kInk, w);
+    c.ellipse(cx + s * 0.04, cy + s * 0.02, s * 0.38, s * 0.24, main, kInk, w);
+    c.ellipse(cx + s * 0.08, cy + s * 0.13, s * 0.26, s * 0.1, main.lighter(0.5), kInk, 0);
+    c.smile(cx + s * 0.18, cy - s * 0.02, s * 0.2);
 }
 
 }  // namespace content

@@ -30,6 +30,7 @@ class StickerArt {
         Penguin,
         Snowman,
         Car,
+        Whale,
         // Borrowed from the jigsaw pictures.
         Sun,
         Moon,
@@ -44,7 +45,9 @@ class StickerArt {
         Rocket,
         Planet,
         Ufo,
-        Candy
+        Candy,
+        Starfish,
+        Earth
     };
 
     static void draw(Canvas& c, Kind kind, double cx, double cy, double size, Colour main,
@@ -76,6 +79,7 @@ class StickerArt {
     static void penguin(Canvas& c, double cx, double cy, double s);
     static void snowman(Canvas& c, double cx, double cy, double s, Colour accent);
     static void car(Canvas& c, double cx, double cy, double s, Colour main);
+    static void whale(Canvas& c, double cx, double cy, double s, Colour main);
 };
 
 }  // namespace content

@@ -132,13 +132,6 @@ void StickerCharacter::animate(SkeletonWriter& s) const {
             s.rotate(a, bone, t * 3 / 4, -5);
             s.rotate(a, bone, t, 0);
             break;
-        case StickerLook::Motion::Spin:
-            for (int i = 0; i <= 3; ++i)
-                s.rotate(a, bone, t * i / 3, -120.0 * i);
-            s.scale(a, bone, 0, 1, 1);
-            s.scale(a, bone, t / 2, 1.15, 1.15);
-            s.scale(a, bone, t, 1, 1);
-            break;
         case StickerLook::Motion::Wobble:
             for (int i = 0; i <= 4; ++i)
                 s.rotate(a, bone, t * i / 4, 10 * std::sin(i * kPi / 2));

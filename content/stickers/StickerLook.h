@@ -6,7 +6,7 @@ namespace content {
 
 // One sticker character: what it is, its colours and how it moves once its sheet is complete.
 struct StickerLook {
-    enum class Motion { Hop, Swim, Flap, Float, Spin, Wobble };
+    enum class Motion { Hop, Swim, Flap, Float, Wobble };
 
     StickerArt::Kind kind = StickerArt::Kind::Star;
     Colour main, accent;

@@ -50,6 +50,17 @@ content_test::Sheet sheetOf(char letter) {
                                    (kStickers + "item/data_item_" + letter + ".plist"));
 }
 
+// The alpha channel of one frame of a decoded sheet, row by row.
+std::vector<uint8_t> alphaOf(SDL_Surface* sheet, const content_test::FrameRect& r) {
+    std::vector<uint8_t> alpha;
+    for (int y = r.y; y < r.y + r.height; ++y) {
+        const auto* row = static_cast<const uint8_t*>(sheet->pixels) + y * sheet->pitch;
+        for (int x = r.x; x < r.x + r.width; ++x)
+            alpha.push_back(row[x * 4 + 3]);
+    }
+    return alpha;
+}
+
 }  // namespace
 
 TEST(StickersContentCheck, EverySheetHasItsSceneBarFramesAndCharacters) {
@@ -101,6 +112,39 @@ TEST(StickersContentCheck, StickersLieOnTheBarWithoutCoveringTheirNeighbours) {
             EXPECT_LE((widths[j - 1] + widths[j]) / 2, room)
                 << "sheet " << layout.letter << ", stickers " << j - 1 << " and " << j;
         }
+    }
+}
+
+// Two stickers of one sheet with the same outline would have shadows a child cannot tell apart,
+// and only one of the two would take each sticker.
+TEST(StickersContentCheck, NoTwoShadowsOfASheetAreAlike) {
+    for (const stickers::SheetLayout& layout : stickers::kSheetLayouts) {
+        const content_test::Sheet sheet = sheetOf(layout.letter);
+        ASSERT_TRUE(sheet.valid) << layout.letter;
+        SDL_Surface* loaded =
+            IMG_Load((contentDir() / (kStickers + "item/" + sheet.textureFileName)).c_str());
+        ASSERT_NE(loaded, nullptr) << layout.letter;
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(rgba, nullptr);
+        std::vector<std::vector<uint8_t>> shadows;
+        std::vector<content_test::FrameRect> rects;
+        for (int j = 0; j < layout.count; ++j) {
+            const auto* rect =
+                frame(sheet, named(layout.letter, "_shadow_", layout.spots[j].letter) + ".png");
+            ASSERT_NE(rect, nullptr);
+            rects.push_back(*rect);
+            shadows.push_back(alphaOf(rgba, *rect));
+        }
+        SDL_FreeSurface(rgba);
+        for (int a = 0; a < layout.count; ++a)
+            for (int b = a + 1; b < layout.count; ++b) {
+                const bool sameSize =
+                    rects[a].width == rects[b].width && rects[a].height == rects[b].height;
+                EXPECT_FALSE(sameSize && shadows[a] == shadows[b])
+                    << "sheet " << layout.letter << ": " << layout.spots[a].letter << " and "
+                    << layout.spots[b].letter;
+            }
     }
 }
 
