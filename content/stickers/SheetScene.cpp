@@ -18,6 +18,9 @@ using Props = StickerTheme::Props;
 constexpr int kWidth = stickers::kDesignWidth, kHeight = stickers::kDesignHeight;
 constexpr double kPi = 3.14159265358979323846;
 const Colour kInk = palette::outline;
+// The pond of the pond scenes, in canvas rows.
+constexpr double kPondX = kWidth / 2.0, kPondRow = kHeight - 158, kPondRadiusX = 340,
+                 kPondRadiusY = 56;
 
 // A small deterministic generator, so each scene scatters its stars and bubbles the same way
 // every run.
@@ -186,9 +189,9 @@ void SheetScene::paintLand(Canvas& c) const {
         case Backdrop::Pond:
             land(c, row - 20, 16, 2.0, g.lighter(0.2));
             land(c, row, 8, 0.4, g);
-            c.ellipse(kWidth / 2.0, kHeight - 158, 340, 56, palette::sky, kInk, 3);
-            c.ellipse(kWidth / 2.0 - 120, kHeight - 170, 80, 9, palette::white.withAlpha(0.6), kInk,
-                      0);
+            c.ellipse(kPondX, kPondRow, kPondRadiusX, kPondRadiusY, palette::sky, kInk, 3);
+            c.ellipse(kPondX - 120, kPondRow - 12, 80, 9, palette::white.withAlpha(0.6), kInk, 0);
+            lilyPads(c);
             break;
         case Backdrop::MoonGround:
             land(c, row, 14, 1.3, g);
@@ -198,6 +201,28 @@ void SheetScene::paintLand(Canvas& c) const {
             land(c, row, 8, 0.4, g);
             break;
     }
+}
+
+bool SheetScene::overPond(const stickers::StickerSpot& spot) {
+    const double dx = (spot.x - kPondX) / kPondRadiusX, dy = (spot.below - kPondRow) / kPondRadiusY;
+    return dx * dx + dy * dy < 1.6;
+}
+
+// Whatever sits on the pond sits on a lily pad.
+void SheetScene::lilyPads(Canvas& c) const {
+    for (int j = 0; j < layout_.count; ++j) {
+        const stickers::StickerSpot& spot = layout_.spots[j];
+        if (!theme_.isLowPlace(spot) || !overPond(spot)) continue;
+        const double x = spot.x, row = spot.below + 34.0;
+        c.ellipse(x, row, 62, 18, palette::green.darker(0.1), kInk, 3);
+        c.polygon({{x + 20, row}, {x + 60, row - 8}, {x + 58, row + 6}}, palette::sky, kInk, 0);
+    }
+}
+
+// Flowers grow on the grass, not in the pond.
+double SheetScene::flowerBandBottom() const {
+    if (theme_.backdrop == Backdrop::Pond) return kPondRow - kPondRadiusY - 18;
+    return kHeight - 130;
 }
 
 void SheetScene::paintProps(Canvas& c) const {
@@ -210,7 +235,7 @@ void SheetScene::paintProps(Canvas& c) const {
                 seaweed(c, spot.x, spot.y, 120, palette::green);
             return;
         case Props::Flowers:
-            for (const Point& spot : freeSpots(row + 40, kHeight - 130, 40, 55, 9))
+            for (const Point& spot : freeSpots(row + 40, flowerBandBottom(), 40, 55, 9))
                 ThemeArt::draw(c, ThemeArt::Kind::Flower, spot.x, spot.y - 12, 40,
                                spot.x > kWidth / 2.0 ? palette::yellow : palette::pink,
                                palette::orange);
@@ -274,7 +299,7 @@ std::vector<Point> SheetScene::freeSpots(double top, double bottom, double heigh
 
 Canvas SheetScene::bar() const {
     Canvas c(kWidth, kBarHeight);
-    c.verticalGradient(0, 0, kWidth, kBarHeight, theme_.bar.lighter(0.25), theme_.bar.darker(0.1));
+    c.verticalGradient(0, 0, kWidth, kBarHeight, theme_.bar.lighter(0.35), theme_.bar);
     c.roundedRect(0, 0, kWidth, 7, 0, kInk, kInk, 0);
     c.roundedRect(0, 7, kWidth, 4, 0, theme_.bar.lighter(0.5), kInk, 0);
     for (int j = 0; j < layout_.count; ++j) {

@@ -27,6 +27,9 @@ class SheetScene {
     void paintLand(Canvas& c) const;
     void paintProps(Canvas& c) const;
     void paintProp(Canvas& c, double x, double row) const;
+    void lilyPads(Canvas& c) const;
+    double flowerBandBottom() const;
+    static bool overPond(const stickers::StickerSpot& spot);
     // Spots along the row band [top, bottom] for things that reach `height` up from their foot,
     // keeping at least `clearance` from every shadow's place and from each other.
     std::vector<Point> freeSpots(double top, double bottom, double height, double clearance,

@@ -139,7 +139,7 @@ std::vector<StickerTheme> buildThemes() {
                        look(K::Bat, pal::purple, pal::purple, M::Flap),
                        look(K::Moon, moonlight, pal::yellow, M::Float),
                        look(K::Star, pal::yellow, pal::yellow, M::Wobble)}));
-    t.push_back(theme('m', "jungle", B::Meadow, 0x9ee6c8, 0xe8fff4, 0x3f9e4a, 0x3f7a3a, 330,
+    t.push_back(theme('m', "jungle", B::Meadow, 0x9ee6c8, 0xe8fff4, 0x3f9e4a, 0x58b04a, 330,
                       P::Bushes,
                       {look(K::Frog, pal::red, pal::orange, M::Hop),
                        look(K::Turtle, pal::brown, pal::yellow, M::Hop),
