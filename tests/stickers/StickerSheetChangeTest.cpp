@@ -39,9 +39,9 @@ class StickerSheetChangeTest : public StickerFixture {
 
 TEST_F(StickerSheetChangeTest, TheFullSheetComesAliveAndTheNextArrivesFiveSecondsLater) {
     start();
-    Sprite* first = game->background;
+    const Ref<Sprite> first = game->background;  // held, to see it leave the scene
     const int count = game->currentSheet().count;
-    std::vector<SkeletonAnimation*> firstCharacters;
+    std::vector<Ref<SkeletonAnimation>> firstCharacters;
     for (int j = 0; j < count; ++j)
         firstCharacters.push_back(character(j));
     completeSheet();
@@ -51,7 +51,7 @@ TEST_F(StickerSheetChangeTest, TheFullSheetComesAliveAndTheNextArrivesFiveSecond
     h.step(1.0f - kPastDebounce + 0.02f);
 
     EXPECT_EQ(game->sheetIndex, 1);
-    for (SkeletonAnimation* each : firstCharacters) {
+    for (const Ref<SkeletonAnimation>& each : firstCharacters) {
         Ref<TrackEntry> track = each->getCurrent(0);
         ASSERT_TRUE(track);
         EXPECT_EQ(track->animationName(), "animation");
