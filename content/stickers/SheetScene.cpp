@@ -101,6 +101,21 @@ void lollipop(Canvas& c, double x, double base, double size, Colour colour) {
     c.circle(x, base - size * 0.75, size * 0.07, colour, kInk, 0);
 }
 
+// Little tufts of grass scattered over the ground, drawn like a "v".
+void tufts(Canvas& c, Scatter& scatter, double top, double bottom, Colour colour,
+           const stickers::SheetLayout& layout) {
+    for (int i = 0; i < 46; ++i) {
+        const double x = 20 + scatter.next() * (kWidth - 40);
+        const double row = top + scatter.next() * (bottom - top);
+        bool clear = true;
+        for (int j = 0; j < layout.count && clear; ++j)
+            clear = std::hypot(x - layout.spots[j].x, row - layout.spots[j].below) > 70;
+        if (!clear) continue;
+        c.line(x - 6, row - 9, x, row, colour, 3);
+        c.line(x + 6, row - 9, x, row, colour, 3);
+    }
+}
+
 void seaweed(Canvas& c, double x, double base, double size, Colour colour) {
     cairo_t* cr = c.cr();
     for (int blade = -1; blade <= 1; ++blade) {
@@ -196,10 +211,15 @@ void SheetScene::paintLand(Canvas& c) const {
         case Backdrop::MoonGround:
             land(c, row, 14, 1.3, g);
             break;
-        default:
+        default: {
             land(c, row - 22, 16, 2.0, g.lighter(0.22));
             land(c, row, 8, 0.4, g);
+            if (theme_.backdrop == Backdrop::Meadow || theme_.backdrop == Backdrop::Night) {
+                Scatter scatter(theme_.sheet);
+                tufts(c, scatter, row + 30, kHeight - 125, g.darker(0.18), layout_);
+            }
             break;
+        }
     }
 }
 

@@ -224,10 +224,11 @@ void StickerArt::crab(Canvas& c, double cx, double cy, double s, Colour main) {
     const double w = penFor(s);
     for (double side : {-1.0, 1.0}) {
         for (int i = 0; i < 3; ++i)
-            c.line(cx + side * s * 0.18, cy + s * 0.1 + i * s * 0.05, cx + side * s * 0.42,
-                   cy + s * 0.22 + i * s * 0.07, kInk, w * 1.6);
-        c.line(cx + side * s * 0.22, cy - s * 0.02, cx + side * s * 0.36, cy - s * 0.2, kInk,
-               w * 1.6);
+            c.ellipse(cx + side * s * (0.3 + i * 0.03), cy + s * (0.12 + i * 0.07), s * 0.1,
+                      s * 0.035, main.darker(0.12), kInk, w * 0.8);
+        c.line(cx + side * s * 0.2, cy - s * 0.02, cx + side * s * 0.35, cy - s * 0.2, kInk, w * 3);
+        c.line(cx + side * s * 0.2, cy - s * 0.02, cx + side * s * 0.35, cy - s * 0.2, main,
+               w * 1.2);
         c.circle(cx + side * s * 0.37, cy - s * 0.25, s * 0.11, main, kInk, w);
         c.polygon({{cx + side * s * 0.37, cy - s * 0.25},
                    {cx + side * s * 0.3, cy - s * 0.4},

@@ -103,7 +103,7 @@ std::vector<StickerTheme> buildThemes() {
                       {look(K::Butterfly, pal::sky, pal::purple, M::Flap),
                        look(K::Bee, pal::yellow, pal::yellow, M::Flap),
                        look(K::Bird, pal::orange, pal::yellow, M::Flap)}));
-    t.push_back(theme('i', "town", B::Meadow, 0x84ccff, 0xe0f4ff, 0x8fd46e, 0x7a7f9a, 320,
+    t.push_back(theme('i', "town", B::Meadow, 0x84ccff, 0xe0f4ff, 0x8fd46e, 0xe8a04a, 320,
                       P::Houses,
                       {look(K::Car, pal::red, pal::red, M::Wobble),
                        look(K::Tree, pal::green, pal::green, M::Wobble),
