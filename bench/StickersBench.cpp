@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -62,10 +63,7 @@ class StickerBoard {
         if (!context_->isValid()) return;
         renderer_ = std::make_unique<GlRenderer>(*context_);
         Director::getInstance()->setRenderer(renderer_.get());
-        auto scene = GameSticker::createScene();
-        game_ = dynamic_cast<GameSticker*>(scene->getChildren().front().get());
-        Director::getInstance()->runWithScene(scene);
-        step();
+        open();
     }
     ~StickerBoard() {
         EngineReset::everything();  // while the GL context lives: textures free their GPU copies
@@ -74,6 +72,17 @@ class StickerBoard {
         context_.reset();
         std::error_code ignored;
         fs::remove_all(dir_, ignored);
+    }
+
+    // A new board replaces the running scene; the first step enters and draws it.
+    void open() {
+        auto scene = GameSticker::createScene();
+        game_ = dynamic_cast<GameSticker*>(scene->getChildren().front().get());
+        if (Director::getInstance()->getRunningScene())
+            Director::getInstance()->replaceScene(scene);
+        else
+            Director::getInstance()->runWithScene(scene);
+        step();
     }
 
     bool isValid() const { return game_ != nullptr; }
@@ -169,5 +178,47 @@ void BM_StickersTwentySheets(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StickersTwentySheets)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+long residentKiB() {
+    long pages = 0, resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Twenty visits from the menu: the board opens, one sheet is filled and changes, the pause
+// panel's way home (exitGame) fades back to the menu. Measured in the menu after each visit.
+void BM_StickersRoundTrips(benchmark::State& state) {
+    for (auto _ : state) {
+        StickerBoard board;
+        if (!board.isValid()) {
+            state.SkipWithError("no surfaceless EGL context");
+            return;
+        }
+        double firstKiB = 0, lastKiB = 0, firstTextures = 0, lastTextures = 0;
+        for (int visit = 1; visit <= 20; ++visit) {
+            board.fillSheet();
+            for (int frame = 0; frame < kSheetChangeFrames; ++frame)
+                board.step();
+            board.game().exitGame();
+            for (int frame = 0; frame < 4 * 60; ++frame)  // the fade and the menu's start
+                board.step();
+            const double kib = static_cast<double>(residentKiB());
+            const double textures =
+                static_cast<double>(TextureCache::getInstance()->textureCount());
+            if (visit == 1) firstKiB = kib, firstTextures = textures;
+            lastKiB = kib;
+            lastTextures = textures;
+            board.open();
+        }
+        state.counters["rss_mb_first"] = firstKiB / 1024;
+        state.counters["rss_mb_last"] = lastKiB / 1024;
+        state.counters["menu_textures_first"] = firstTextures;
+        state.counters["menu_textures_last"] = lastTextures;
+    }
+}
+BENCHMARK(BM_StickersRoundTrips)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
