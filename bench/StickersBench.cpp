@@ -197,7 +197,7 @@ void BM_StickersRoundTrips(benchmark::State& state) {
             state.SkipWithError("no surfaceless EGL context");
             return;
         }
-        double firstKiB = 0, lastKiB = 0, firstTextures = 0, lastTextures = 0;
+        double firstKiB = 0, lastKiB = 0, mostKiB = 0, firstTextures = 0, lastTextures = 0;
         for (int visit = 1; visit <= 20; ++visit) {
             board.fillSheet();
             for (int frame = 0; frame < kSheetChangeFrames; ++frame)
@@ -210,11 +210,13 @@ void BM_StickersRoundTrips(benchmark::State& state) {
                 static_cast<double>(TextureCache::getInstance()->textureCount());
             if (visit == 1) firstKiB = kib, firstTextures = textures;
             lastKiB = kib;
+            mostKiB = std::max(mostKiB, kib);
             lastTextures = textures;
             board.open();
         }
         state.counters["rss_mb_first"] = firstKiB / 1024;
         state.counters["rss_mb_last"] = lastKiB / 1024;
+        state.counters["rss_mb_most"] = mostKiB / 1024;  // the allocator's ups and downs
         state.counters["menu_textures_first"] = firstTextures;
         state.counters["menu_textures_last"] = lastTextures;
     }
