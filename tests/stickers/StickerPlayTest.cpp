@@ -272,3 +272,21 @@ TEST_F(StickerPlayTest, ASecondFingerIsIgnored) {
     EXPECT_EQ(game->placed, 1);
     EXPECT_EQ(sticker(2)->getTag(), 0);
 }
+
+// A touch the system takes away (the pause panel, say) ends like a lifted finger: the sticker
+// does not stay hidden with its character hanging in the scene.
+TEST_F(StickerPlayTest, ACancelledDragFliesBack) {
+    start();
+    h.down(0, barSpot(0));
+    ASSERT_EQ(game->dragged, 0);
+    h.move(0, {512, 500});
+    Touch touch;
+    touch.location = {512, 500};
+    game->onTouchCancelled(&touch);
+    EXPECT_EQ(game->dragged, -1);
+    EXPECT_FALSE(character(0)->isVisible());
+    EXPECT_TRUE(sticker(0)->isVisible());
+    h.step(0.15f);
+    EXPECT_EQ(sticker(0)->getPosition(), barSpot(0));
+    EXPECT_TRUE(game->playEnabled);
+}
