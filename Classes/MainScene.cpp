@@ -14,6 +14,7 @@
 #include "Classes/games/GameSameCard.h"
 #include "Classes/games/GameSketchBook.h"
 #include "Classes/games/GameWrongPic.h"
+#include "Classes/games/GameSticker.h"
 #include "Classes/popups/AdAppPopup.h"
 #include "Classes/popups/CommonPopup.h"
 #include "Classes/popups/OptionPopup.h"
@@ -386,6 +387,7 @@ Ref<Scene> MainScene::createGameScene(int index) {
     if (index == 1) return GameSketchBook::createScene();
     if (index == 7) return GameSameCard::createScene();
     if (index == 4) return GameWrongPic::createScene();
+    if (index == 2) return GameSticker::createScene();
     // The games not built yet open the "coming soon" card on the shared frame.
     return ComingSoonGame::createScene();
 }

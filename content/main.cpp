@@ -19,6 +19,7 @@
 #include "content/shared/SharedContent.h"
 #include "content/sketch/SketchContent.h"
 #include "content/spot/SpotContent.h"
+#include "content/stickers/StickersContent.h"
 #include "content/toolkit/Audio.h"
 #include "content/toolkit/Output.h"
 
@@ -33,10 +34,6 @@
 #if __has_include("content/music/MusicContent.h")
 #include "content/music/MusicContent.h"
 #define GAMEPACK_HAS_MUSIC 1
-#endif
-#if __has_include("content/stickers/StickersContent.h")
-#include "content/stickers/StickersContent.h"
-#define GAMEPACK_HAS_STICKERS 1
 #endif
 
 namespace {
@@ -58,6 +55,7 @@ std::vector<Area> areas() {
         {"sketch", [](Output& out) { generateSketch(out); }},
         {"cards", [](Output& out) { generateCards(out); }},
         {"spot", [](Output& out) { generateSpot(out); }},
+        {"stickers", [](Output& out) { generateStickers(out); }},
     };
 #ifdef GAMEPACK_HAS_SLIDING
     list.push_back({"sliding", [](Output& out) { generateSliding(out); }});
@@ -67,9 +65,6 @@ std::vector<Area> areas() {
 #endif
 #ifdef GAMEPACK_HAS_MUSIC
     list.push_back({"music", [](Output& out) { generateMusic(out); }});
-#endif
-#ifdef GAMEPACK_HAS_STICKERS
-    list.push_back({"stickers", [](Output& out) { generateStickers(out); }});
 #endif
     return list;
 }

@@ -182,6 +182,7 @@ TEST_F(MainSceneTest, EachGameButtonLaunchesItsGameAfterTheTitle) {
         if (index == 1) return "GameSketchBook";
         if (index == 7) return "GameSameCard";
         if (index == 4) return "GameWrongPic";
+        if (index == 2) return "GameSticker";
         return index == 5 ? "GameJigsawPuzzle" : "ComingSoonGame";
     };
     for (int index = 0; index < 8; ++index) {
