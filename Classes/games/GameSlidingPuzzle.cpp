@@ -184,18 +184,21 @@ Vec2 GameSlidingPuzzle::clockHome() const {
     return {kClockAt.x, winSize.height - kClockAt.y};
 }
 
-// The living picture lies under a white board; the tiles lie on the board.
+// The measure frame also shows, as the board's rim; the living picture lies on it under a
+// white board, and the tiles lie on the board.
 void GameSlidingPuzzle::addBoard() {
     const float wh = winSize.height;
+    auto rim = Sprite::createWithSpriteFrameName("sliding_a.png");
+    rim->setPosition(kBoardAt.x, wh - kBoardAt.y);
+    background->addChild(rim);
+    const Size outer = rim->getContentSize();
+    cellSize = {(outer.width - 20) / 3, (outer.height - 20) / 3};
+
     auto picture = SkeletonAnimation::createWithJsonFile(gamePath + shownTheme + ".json",
                                                          gamePath + shownTheme + ".atlas", 1.0f);
     picture->setPosition(kBoardAt.x, wh - kBoardAt.y);
     background->addChild(picture);
     pictureSkeleton = picture.get();
-
-    SpriteFrame* measure = SpriteFrameCache::getInstance()->getSpriteFrameByName("sliding_a.png");
-    const Size outer = measure ? measure->getOriginalSize() : Size{};
-    cellSize = {(outer.width - 20) / 3, (outer.height - 20) / 3};
 
     auto board =
         LayerColor::create(Color4B{255, 255, 255, 255}, cellSize.width * 3, cellSize.height * 3);

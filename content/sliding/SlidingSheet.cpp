@@ -1,6 +1,7 @@
 #include "content/sliding/SlidingSheet.h"
 
 #include <cmath>
+#include <utility>
 
 #include "content/jigsaw/PieceGeometry.h"
 
@@ -17,11 +18,21 @@ void SlidingSheet::addFrames(SheetBuilder& sheet) {
     sheet.add("sliding_d_3.png", clock());
 }
 
-// Only its size is read: the theme picture fills the grid exactly, the rim lies around it.
+// Its size gives the grid: the picture fits inside the 10-point rim exactly. It also shows
+// behind the board as a toy tray with little studs around its edge.
 Canvas SlidingSheet::board() {
-    const int size = PieceGeometry::kPictureSize + 2 * kRim;
+    const int picture = PieceGeometry::kPictureSize, size = picture + 2 * kRim;
     Canvas c(size, size);
-    c.roundedRect(2, 2, size - 4, size - 4, 16, palette::orange);
+    c.roundedRect(1.5, 1.5, size - 3, size - 3, 14, palette::orange, palette::outline, 3);
+    for (int i = 0; i < 9; ++i) {
+        const double p = 40 + i * (size - 80) / 8.0;
+        for (const auto& [x, y] :
+             {std::pair{p, kRim / 2.0 + 0.5}, std::pair{p, size - kRim / 2.0 - 0.5},
+              std::pair{kRim / 2.0 + 0.5, p}, std::pair{size - kRim / 2.0 - 0.5, p}})
+            c.circle(x, y, 2.2, palette::yellow, palette::outline, 0);
+    }
+    c.roundedRect(kRim - 2, kRim - 2, picture + 4, picture + 4, 3, palette::outline,
+                  palette::outline, 0);
     return c;
 }
 
