@@ -197,6 +197,7 @@ void GameSlidingPuzzle::addBoard() {
     auto picture = SkeletonAnimation::createWithJsonFile(gamePath + shownTheme + ".json",
                                                          gamePath + shownTheme + ".atlas", 1.0f);
     picture->setPosition(kBoardAt.x, wh - kBoardAt.y);
+    picture->setVisible(false);  // the opaque board covers it until the puzzle is solved
     background->addChild(picture);
     pictureSkeleton = picture.get();
 
@@ -539,6 +540,7 @@ void GameSlidingPuzzle::celebrate() {
     playLoop("3");
     playEffect(gamePath + "snd_tollin_success.mp3", false);
     runAction(after(0.5f, [this] { playEffect(gamePath + "snd_success.mp3", false); }));
+    pictureSkeleton->setVisible(true);
     if (Node* board = background->getChildByTag(kBoardTag))
         board->runAction(Sequence::create(FadeOut::create(1.0f), RemoveSelf::create()));
     for (const Ref<PuzzlePiece>& tile : pieces) {
