@@ -1,15 +1,39 @@
 #include "content/sliding/SlidingCharacter.h"
 
+#include <cairo.h>
+
 #include "content/menu/CritterLook.h"
 #include "content/menu/CritterSkeleton.h"
 #include "content/toolkit/Palette.h"
 
 namespace content {
 
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+const Colour kBelly = palette::cream;
+
+// A frown on a patch of belly colour, laid over the smile drawn on the body.
+Canvas frown() {
+    Canvas c(22, 12);
+    c.ellipse(11, 6, 9, 4.5, kBelly, palette::outline, 0);
+    cairo_t* cr = c.cr();
+    cairo_new_path(cr);
+    cairo_arc(cr, 11, 10.5, 4.5, 1.15 * kPi, 1.85 * kPi);
+    cairo_set_source_rgba(cr, palette::outline.r, palette::outline.g, palette::outline.b, 1);
+    cairo_set_line_width(cr, 2);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+    return c;
+}
+}  // namespace
+
 SkeletonWriter SlidingCharacter::build() {
-    const CritterLook fox{"sliding",      CritterLook::Ears::Cat, Colour::hex(0xff9a4d),
-                          palette::cream, Colour::hex(0xd9652b),  false};
+    const CritterLook fox{"sliding", CritterLook::Ears::Cat, Colour::hex(0xff9a4d),
+                          kBelly,    Colour::hex(0xd9652b),  false};
     SkeletonWriter s = CritterSkeleton(fox).build();  // "1" idle, "2" a hop with waving arms
+    // Over the mouth of the body picture, in the body bone's space; shown only when sad.
+    s.addSlot("mouth", "body", "");
+    s.addRegion("mouth", "mouth_sad", frown(), 0, 22);
     addCheer(s);
     addSad(s);
     return s;
@@ -46,6 +70,7 @@ void SlidingCharacter::addSad(SkeletonWriter& s) {
     s.rotate("4", "earL", 0, 35);
     s.rotate("4", "earR", 0, -35);
     s.attachment("4", "eyes", 0, "eyes_closed");
+    s.attachment("4", "mouth", 0, "mouth_sad");
 }
 
 }  // namespace content
