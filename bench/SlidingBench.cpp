@@ -150,7 +150,7 @@ void BM_SlidingPlayFrame(benchmark::State& state) {
 BENCHMARK(BM_SlidingPlayFrame)->Unit(benchmark::kMillisecond);
 
 // The frame in which a solved puzzle gives way to the next theme: the old one starts fading
-// while the new one is built (background, preview, fox, timer, skeleton, eight tiles) and drawn.
+// while the new one is built (background, preview, kitten, timer, skeleton, eight tiles) and drawn.
 void BM_SlidingNextPuzzleFrame(benchmark::State& state) {
     SlidingApp app;
     REQUIRE_GL(app);

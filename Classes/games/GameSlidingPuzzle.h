@@ -2,9 +2,9 @@
 // The 3 x 3 sliding puzzle against the clock. A theme picture is cut into eight numbered tiles
 // with the bottom right cell empty; the game scrambles them itself with legal moves, so every
 // position it leaves can be solved. Then a 120 s timer runs down while the child slides a tile
-// (and every tile between it and the empty cell) one cell along its row or column. A fox beside
-// the board follows the timer. A solved picture comes alive; either way, solved or out of time,
-// the next of 19 shuffled themes follows, forever.
+// (and every tile between it and the empty cell) one cell along its row or column. A kitten
+// beside the board follows the timer. A solved picture comes alive; either way, solved or out
+// of time, the next of 19 shuffled themes follows, forever.
 
 #include <string>
 #include <vector>

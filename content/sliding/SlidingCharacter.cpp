@@ -28,9 +28,9 @@ Canvas frown() {
 }  // namespace
 
 SkeletonWriter SlidingCharacter::build() {
-    const CritterLook fox{"sliding", CritterLook::Ears::Cat, Colour::hex(0xff9a4d),
-                          kBelly,    Colour::hex(0xd9652b),  false};
-    SkeletonWriter s = CritterSkeleton(fox).build();  // "1" idle, "2" a hop with waving arms
+    const CritterLook kitten{"sliding", CritterLook::Ears::Cat, Colour::hex(0xff9a4d),
+                             kBelly,    Colour::hex(0xd9652b),  false};
+    SkeletonWriter s = CritterSkeleton(kitten).build();  // "1" idle, "2" a hop with waving arms
     // Over the mouth of the body picture, in the body bone's space; shown only when sad.
     s.addSlot("mouth", "body", "");
     s.addRegion("mouth", "mouth_sad", frown(), 0, 22);

@@ -4,9 +4,9 @@
 
 namespace content {
 
-// The little fox beside the board, built like the menu's characters. Its animations follow the
-// timer: "1" plays along (the idle loop), "2" hurries (quick hops with waving arms), "3" cheers
-// over a solved picture, "4" droops when the time is up.
+// The little orange kitten beside the board, built like the menu's characters. Its animations
+// follow the timer: "1" plays along (the idle loop), "2" hurries (quick hops with waving arms), "3"
+// cheers over a solved picture, "4" droops when the time is up.
 class SlidingCharacter {
   public:
     static constexpr double kCheerSeconds = 0.8;

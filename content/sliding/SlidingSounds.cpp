@@ -56,15 +56,15 @@ Sound SlidingSounds::alarm() {
     return s;
 }
 
-Sound SlidingSounds::foxSmile() {
+Sound SlidingSounds::kittenSmile() {
     return voice("Hee hee hee!", 85, 190, 500);
 }
 
-Sound SlidingSounds::foxFail() {
+Sound SlidingSounds::kittenFail() {
     return voice("Oh no!", 70, 130, 420);
 }
 
-Sound SlidingSounds::foxSuccess() {
+Sound SlidingSounds::kittenSuccess() {
     return voice("Yay! I did it!", 85, 160, 600);
 }
 

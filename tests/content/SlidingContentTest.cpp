@@ -1,6 +1,6 @@
 // Walks what the sliding puzzle reads from "game3_6_en/": the sheet's frames and the sizes the
 // layout relies on, the tile mask, the backgrounds and theme pictures it shares with the jigsaw,
-// the fox's four animations and the sounds.
+// the kitten's four animations and the sounds.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -97,7 +97,7 @@ TEST(SlidingContentCheck, ThemesAndBackgroundsAreTheJigsawsOwn) {
             << theme;
 }
 
-TEST(SlidingContentCheck, TheFoxHasItsFourAnimationsAndItsPage) {
+TEST(SlidingContentCheck, TheKittenHasItsFourAnimationsAndItsPage) {
     const auto names = content_test::readAnimationNames(contentDir() / (kSliding + "sliding.json"));
     EXPECT_EQ(names, (std::set<std::string>{"1", "2", "3", "4"}));
     EXPECT_TRUE(content_test::readPngSize(contentDir() / (kSliding + "sliding.png")).valid);

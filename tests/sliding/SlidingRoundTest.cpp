@@ -76,7 +76,7 @@ TEST_F(SlidingRoundTest, TheTimerWarnsAtHalfTimeRingsAtNinetyPercentAndEndsThePu
 
 TEST_F(SlidingRoundTest, WhenTheTimeIsUpTheScreenFadesToBlackIntoTheNextTheme) {
     ASSERT_NO_FATAL_FAILURE(startPlaying());
-    Node* old = game->background;
+    const Ref<Node> old = game->background;  // kept alive to look at it after it goes
     const std::string firstTheme = game->themes[0];
     h.step(120.1f);
     ASSERT_FALSE(game->playEnabled);
@@ -85,9 +85,9 @@ TEST_F(SlidingRoundTest, WhenTheTimeIsUpTheScreenFadesToBlackIntoTheNextTheme) {
     LayerColor* black = blackFade();
     ASSERT_NE(black, nullptr);
     EXPECT_EQ(game->themeIndex, 1);
-    for (int frame = 0; frame < 90 && game->background == old; ++frame)
+    for (int frame = 0; frame < 90 && game->background == old.get(); ++frame)
         h.frames(1);
-    EXPECT_NE(game->background, old);
+    EXPECT_NE(game->background, old.get());
     EXPECT_GE(black->getOpacity(), 250) << "the new puzzle is built while the screen is black";
     EXPECT_EQ(game->pieces.size(), 8u);
     h.step(1.1f);
@@ -102,7 +102,7 @@ TEST_F(SlidingRoundTest, ASolvedPictureFadesTheBoardComesAliveAndMakesWayForTheN
     h.step(108.5f);  // the alarm rings: solving stops it
     const int alarm = game->alarmSoundId;
     ASSERT_GE(alarm, 0);
-    Node* old = game->background;
+    const Ref<Node> old = game->background;  // kept alive to look at it after it goes
     solveWithOneTap();
     EXPECT_FALSE(game->playEnabled);
     EXPECT_EQ(game->correctCount, 8);
@@ -127,17 +127,17 @@ TEST_F(SlidingRoundTest, ASolvedPictureFadesTheBoardComesAliveAndMakesWayForTheN
     EXPECT_EQ(playCount(path("snd_tollin_fail.mp3")), 0);
 
     // 3 s after the picture came alive the next theme is built; the old one fades above it.
-    EXPECT_NE(game->background, old);
+    EXPECT_NE(game->background, old.get());
     EXPECT_EQ(game->themeIndex, 1);
     EXPECT_EQ(blackFade(), nullptr);
 }
 
 TEST_F(SlidingRoundTest, TheOldPuzzleFadesAboveTheNewOneAndThenGoes) {
     ASSERT_NO_FATAL_FAILURE(startPlaying());
-    Node* old = game->background;
+    const Ref<Node> old = game->background;  // kept alive to look at it after it goes
     solveWithOneTap();
     h.step(4.0f);  // steps 5, 6 and 7
-    ASSERT_NE(game->background, old);
+    ASSERT_NE(game->background, old.get());
     EXPECT_GT(old->getLocalZOrder(), game->background->getLocalZOrder());
     h.step(0.5f);
     EXPECT_LT(old->getOpacity(), 255);
