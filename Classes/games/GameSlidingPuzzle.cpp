@@ -24,6 +24,7 @@ constexpr Vec2 kPreviewAt{205, 170}, kCharacterAt{207, 430}, kTimerAt{218, 542},
     kBoardAt{652, 307};
 constexpr float kPreviewScale = 0.5f;
 constexpr float kNumberMargin = 7;
+constexpr float kTileGap = 1.5f;  // half the white line between two tiles
 constexpr int kBlackFadeZ = 10;
 
 struct ThemeWord {
@@ -263,10 +264,13 @@ Ref<PuzzlePiece> GameSlidingPuzzle::makePiece(int row, int col) {
     const Vec2 boardCentre = origin + Vec2{cell.width * 1.5f, cell.height * 1.5f};
     const Vec2 tileCorner = tile->getPosition() - Vec2{cell.width / 2, cell.height / 2};
     // The picture's lower-left corner in the tile's space, then the tile's rectangle in the
-    // texture (whose y runs down from the top).
+    // texture (whose y runs down from the top), less a thin rim where the white board shows
+    // through: the tiles stand apart like the pieces of a toy.
     const Vec2 corner = boardCentre - tileCorner - Vec2{full.width / 2, full.height / 2};
     if (full.width > 0 && full.height > 0) {
-        picture->setTextureRect({{-corner.x, corner.y + full.height - cell.height}, cell});
+        const float gap = kTileGap;
+        picture->setTextureRect({{gap - corner.x, corner.y + full.height - cell.height + gap},
+                                 {cell.width - 2 * gap, cell.height - 2 * gap}});
         picture->setPosition(cell.width / 2, cell.height / 2);
     }
     tile->addChild(picture);
