@@ -74,6 +74,18 @@ TEST_F(SlidingRoundTest, TheTimerWarnsAtHalfTimeRingsAtNinetyPercentAndEndsThePu
     EXPECT_EQ(game->clockIcon->getRotation(), 0);
 }
 
+TEST_F(SlidingRoundTest, WithTheSoundOffNothingPlaysAndTheAlarmHasNoId) {
+    start();
+    Util::getInstance()->isBackSound = false;
+    ASSERT_TRUE(waitForPlay());
+    h.step(110.0f);
+    EXPECT_EQ(game->alarmSoundId, AudioEngine::kInvalidId);
+    h.step(11.0f);
+    EXPECT_FALSE(game->playEnabled);
+    for (const auto& entry : h.audio().entries())
+        EXPECT_FALSE(entry.op == "play" && entry.file.starts_with(game->gamePath)) << entry.file;
+}
+
 TEST_F(SlidingRoundTest, WhenTheTimeIsUpTheScreenFadesToBlackIntoTheNextTheme) {
     ASSERT_NO_FATAL_FAILURE(startPlaying());
     const Ref<Node> old = game->background;  // kept alive to look at it after it goes
