@@ -15,6 +15,7 @@
 #include "Classes/games/GameSketchBook.h"
 #include "Classes/games/GameWrongPic.h"
 #include "Classes/games/GameSticker.h"
+#include "Classes/games/GameSlidingPuzzle.h"
 #include "Classes/popups/AdAppPopup.h"
 #include "Classes/popups/CommonPopup.h"
 #include "Classes/popups/OptionPopup.h"
@@ -388,6 +389,7 @@ Ref<Scene> MainScene::createGameScene(int index) {
     if (index == 7) return GameSameCard::createScene();
     if (index == 4) return GameWrongPic::createScene();
     if (index == 2) return GameSticker::createScene();
+    if (index == 6) return GameSlidingPuzzle::createScene();
     // The games not built yet open the "coming soon" card on the shared frame.
     return ComingSoonGame::createScene();
 }

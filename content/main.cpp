@@ -18,15 +18,12 @@
 #include "content/promo/PromoContent.h"
 #include "content/shared/SharedContent.h"
 #include "content/sketch/SketchContent.h"
+#include "content/sliding/SlidingContent.h"
 #include "content/spot/SpotContent.h"
 #include "content/stickers/StickersContent.h"
 #include "content/toolkit/Audio.h"
 #include "content/toolkit/Output.h"
 
-#if __has_include("content/sliding/SlidingContent.h")
-#include "content/sliding/SlidingContent.h"
-#define GAMEPACK_HAS_SLIDING 1
-#endif
 #if __has_include("content/hidden/HiddenContent.h")
 #include "content/hidden/HiddenContent.h"
 #define GAMEPACK_HAS_HIDDEN 1
@@ -54,12 +51,10 @@ std::vector<Area> areas() {
         {"menu", [](Output& out) { generateMenu(out); }},
         {"sketch", [](Output& out) { generateSketch(out); }},
         {"cards", [](Output& out) { generateCards(out); }},
+        {"sliding", [](Output& out) { generateSliding(out); }},
         {"spot", [](Output& out) { generateSpot(out); }},
         {"stickers", [](Output& out) { generateStickers(out); }},
     };
-#ifdef GAMEPACK_HAS_SLIDING
-    list.push_back({"sliding", [](Output& out) { generateSliding(out); }});
-#endif
 #ifdef GAMEPACK_HAS_HIDDEN
     list.push_back({"hidden", [](Output& out) { generateHidden(out); }});
 #endif

@@ -183,6 +183,7 @@ TEST_F(MainSceneTest, EachGameButtonLaunchesItsGameAfterTheTitle) {
         if (index == 7) return "GameSameCard";
         if (index == 4) return "GameWrongPic";
         if (index == 2) return "GameSticker";
+        if (index == 6) return "GameSlidingPuzzle";
         return index == 5 ? "GameJigsawPuzzle" : "ComingSoonGame";
     };
     for (int index = 0; index < 8; ++index) {

@@ -1,0 +1,3 @@
+#include "Classes/games/PuzzlePiece.h"
+
+PuzzlePiece::~PuzzlePiece() = default;
