@@ -42,7 +42,11 @@ class Audio {
                       double endFrequency = 0, double decay = 6.0, uint32_t seed = 1);
 
     static std::vector<uint8_t> mp3(const Sound& sound, int kbps = 96);  // no ID3 tags
-    static std::vector<uint8_t> wav(const Sound& sound);                 // 16-bit mono
+    // With the encoder's information frame, which names its delay and padding: a decoder that
+    // reads it gives back exactly the samples given, so a loop has no gap and a note starts
+    // on its first sample.
+    static std::vector<uint8_t> mp3Gapless(const Sound& sound, int kbps = 96);
+    static std::vector<uint8_t> wav(const Sound& sound);  // 16-bit mono
 };
 
 }  // namespace content
