@@ -48,9 +48,10 @@ void writeCharacters(Output& out) {
 // Notes and the loop carry the encoder's information frame: a note then starts on its first
 // sample, and the loop decodes to exactly its length.
 void writeNotes(Output& out, int instrument) {
+    const std::vector<content::Sound> notes = MusicSounds::notes(instrument);
     for (int key = 0; key < MusicSounds::kKeys; ++key)
         out.write(kFolder + "snd" + std::to_string(instrument) + "_" + std::to_string(key) + ".mp3",
-                  Audio::mp3Gapless(MusicSounds::note(instrument, key)));
+                  Audio::mp3Gapless(notes[static_cast<size_t>(key)]));
 }
 
 }  // namespace

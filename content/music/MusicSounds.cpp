@@ -1,5 +1,8 @@
 #include "content/music/MusicSounds.h"
 
+#include <cmath>
+#include <vector>
+
 #include "content/toolkit/Audio.h"
 #include "content/toolkit/Tune.h"
 
@@ -20,11 +23,27 @@ constexpr int kScale[MusicSounds::kKeys] = {60, 62, 64, 65, 67, 69, 71};  // C4 
 
 }  // namespace
 
-Sound MusicSounds::note(int instrument, int key) {
+// One render for the whole scale (loading the sound font is the slow part), the notes far
+// enough apart that each has died away before the next begins; then cut into single notes.
+std::vector<Sound> MusicSounds::notes(int instrument) {
+    // About four seconds from one note to the next, in whole blocks of the synthesiser's 64
+    // samples: a note then starts on its block's first sample, as it does when rendered alone.
+    constexpr double kSpacing = 64.0 * 2756 / Sound::kRate;
     const Voice& v = kVoices[instrument];
-    Sound s = Audio::midi({{0, v.held, kScale[key], v.velocity, 0}}, {{0, v.program}}, v.ring);
-    s.normalize(0.8);
-    return s;
+    std::vector<Audio::Note> scale;
+    for (int key = 0; key < kKeys; ++key)
+        scale.push_back({key * kSpacing, v.held, kScale[key], v.velocity, 0});
+    const Sound all = Audio::midi(scale, {{0, v.program}}, v.ring);
+    const auto length = static_cast<size_t>((v.held + v.ring) * Sound::kRate);
+    std::vector<Sound> notes;
+    for (int key = 0; key < kKeys; ++key) {
+        const auto from = all.samples().begin() + std::lround(key * kSpacing * Sound::kRate);
+        Sound note(std::vector<float>(from, from + static_cast<long>(length)));
+        note.fade(0, 0.05);
+        note.normalize(0.8);
+        notes.push_back(std::move(note));
+    }
+    return notes;
 }
 
 Sound MusicSounds::drumLoop() {

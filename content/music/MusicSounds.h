@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "content/toolkit/Sound.h"
 
 namespace content {
@@ -12,7 +14,7 @@ class MusicSounds {
     static constexpr double kLoopBeats = 8;
     static constexpr double kLoopTempo = 100;  // beats a minute
 
-    static Sound note(int instrument, int key);
+    static std::vector<Sound> notes(int instrument);  // C to B
     // Exactly two bars long and continuous across its end and start.
     static Sound drumLoop();
 };
