@@ -52,7 +52,7 @@ void rainbow(Canvas& c, double cx, double cy, double radius) {
 // Notes floating over the sky, the same places in every backdrop.
 void floatingNotes(Canvas& c, int key) {
     const double spots[][3] = {{70, 200, 30},  {250, 170, 24}, {400, 230, 26}, {620, 175, 26},
-                               {770, 235, 30}, {960, 250, 26}, {520, 290, 22}, {160, 300, 22}};
+                               {770, 235, 30}, {960, 250, 26}, {525, 175, 22}, {180, 215, 20}};
     int n = 0;
     for (const auto& s : spots) {
         const Colour fill = key < 0 ? MusicLook::keyColour(n) : MusicLook::keyColour(key);
