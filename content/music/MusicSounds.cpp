@@ -40,7 +40,7 @@ std::vector<Sound> MusicSounds::notes(int instrument) {
         const auto from = all.samples().begin() + std::lround(key * kSpacing * Sound::kRate);
         Sound note(std::vector<float>(from, from + static_cast<long>(length)));
         note.fade(0, 0.05);
-        note.normalize(0.8);
+        note.normalize(0.6);  // headroom: a slide across the keys sounds seven notes at once
         notes.push_back(std::move(note));
     }
     return notes;
