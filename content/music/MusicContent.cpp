@@ -64,9 +64,11 @@ void generateMusic(Output& out) {
         out.write(kFolder + "snd_drum_beat.mp3", Audio::mp3Gapless(MusicSounds::drumLoop(), 128));
     }));
     jobs.push_back(std::async(std::launch::async, [&out] {
-        out.write(
-            kFolder + "narr_01.mp3",
-            Audio::mp3(Audio::speak("Let's make music! Tap the keys, and dance along!", 65, 145)));
+        // Quieter than speech alone: it is heard over the game's music.
+        content::Sound narration =
+            Audio::speak("Let's make music! Tap the keys, and dance along!", 65, 145);
+        narration.normalize(0.65);
+        out.write(kFolder + "narr_01.mp3", Audio::mp3(narration));
     }));
     writePictures(out);
     writeCharacters(out);
