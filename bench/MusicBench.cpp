@@ -232,6 +232,7 @@ void BM_MusicTouchToSound(benchmark::State& state) {
 BENCHMARK(BM_MusicTouchToSound)->Iterations(60)->Unit(benchmark::kMillisecond);
 
 // Every character dances all the time: a character whose dance ended starts again at once.
+// Arg 0: nobody dances, the same scene standing still, for comparison.
 void BM_MusicDancingFrame(benchmark::State& state) {
     MusicApp app(MusicApp::Sound::Recorder, true);
     if (!app.isDrawing()) {
@@ -241,7 +242,7 @@ void BM_MusicDancingFrame(benchmark::State& state) {
     GameMusic* game = app.open();
     std::vector<double> frames;
     for (auto _ : state) {
-        for (int k = 0; k < GameMusic::kKeyCount; ++k)
+        for (int k = 0; k < GameMusic::kKeyCount && state.range(0) == 1; ++k)
             if (game->character(k)->getTag() == GameMusic::kFree) game->playMusic(k);
         const Clock::time_point start = Clock::now();
         app.step();
@@ -256,7 +257,7 @@ void BM_MusicDancingFrame(benchmark::State& state) {
     state.counters["first_ms"] = frames.front();
     state.counters["draw_calls"] = app.director().getRenderer()->drawCallsLastFrame();
 }
-BENCHMARK(BM_MusicDancingFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_MusicDancingFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // The toy opened from the menu, played (keys, a recording and its playback, the beat), and
 // left through the pause panel's home button, twenty times. The caches and the process size
