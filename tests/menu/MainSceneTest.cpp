@@ -22,6 +22,13 @@ using namespace engine;
 
 namespace {
 
+// The layer each menu button opens; the games not built yet show the "coming soon" card.
+std::string gameLayer(int index) {
+    if (index == 5) return "GameJigsawPuzzle";
+    if (index == 0) return "GameMusic";
+    return "ComingSoonGame";
+}
+
 class MainSceneTest : public MenuFixture {
   protected:
     MenuLandscape* landscape() { return h().first<MenuLandscape>(); }
@@ -207,9 +214,9 @@ TEST_F(MainSceneTest, EachGameButtonLaunchesItsGameAfterTheTitle) {
         auto* fade = dynamic_cast<TransitionFade*>(h().director().getRunningScene());
         ASSERT_NE(fade, nullptr);
         EXPECT_FLOAT_EQ(fade->getDuration(), 3);
-        EXPECT_EQ(runningLayer(), index == 5 ? "GameJigsawPuzzle" : "ComingSoonGame");
+        EXPECT_EQ(runningLayer(), gameLayer(index));
         h().step(3.1f);
-        EXPECT_EQ(runningLayer(), index == 5 ? "GameJigsawPuzzle" : "ComingSoonGame");
+        EXPECT_EQ(runningLayer(), gameLayer(index));
     }
     EXPECT_EQ(MainScene::createGameScene(8), nullptr);
     EXPECT_EQ(MainScene::createGameScene(-1), nullptr);
