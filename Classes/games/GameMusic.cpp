@@ -17,8 +17,6 @@
 using namespace engine;
 
 namespace {
-constexpr const char* kCharacterNames[GameMusic::kKeyCount] = {"2_a", "2_b", "2_c", "2_d",
-                                                               "2_e", "2_f", "2_g"};
 // How far below the window's top each character stands; they differ in height and one flies.
 constexpr float kCharacterBelowTop[GameMusic::kKeyCount] = {363, 362, 373, 364, 358, 332, 406};
 constexpr float kKeyX = 117, kKeySpacing = 133, kKeyY = 145;
@@ -170,13 +168,13 @@ void GameMusic::addKeyboard() {
 }
 
 void GameMusic::addKey(int index) {
-    const char frame[] = {'3', '_', static_cast<char>('a' + index), '.', 'p', 'n', 'g', '\0'};
-    auto key = Sprite::createWithSpriteFrameName(frame);
+    const char letter = static_cast<char>('a' + index);
+    auto key = Sprite::createWithSpriteFrameName(std::string("3_") + letter + ".png");
     key->setPosition(keyX(index), kKeyY);
     key->setTag(kFree);
     addChild(key, 2);
 
-    const std::string name = kCharacterNames[index];
+    const std::string name = std::string("2_") + letter;
     auto dancer = SkeletonAnimation::createWithJsonFile(gamePath + name + ".json",
                                                         gamePath + name + ".atlas");
     dancer->setPosition(keyX(index), visibleSize.height - kCharacterBelowTop[index]);

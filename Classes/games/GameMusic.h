@@ -53,8 +53,8 @@ class GameMusic : public GameScene {
     bool beatOn = false;
     float elapsed = 0;                // seconds since the recording started
     std::vector<RecordData> records;  // the last recording in time order, end mark last
-    std::vector<engine::Ref<engine::Sprite>>
-        keys;  // tag: the touch holding it; user data: its character
+    // The keys: each one's tag is the touch that holds it, its user data is its character.
+    std::vector<engine::Ref<engine::Sprite>> keys;
     std::vector<engine::Ref<engine::SkeletonAnimation>> characters;  // index = key
     engine::Sprite* background = nullptr;
     engine::MenuItemImage* recordButton = nullptr;
