@@ -16,6 +16,7 @@
 #include "Classes/games/GameWrongPic.h"
 #include "Classes/games/GameSticker.h"
 #include "Classes/games/GameSlidingPuzzle.h"
+#include "Classes/games/GameMusic.h"
 #include "Classes/popups/AdAppPopup.h"
 #include "Classes/popups/CommonPopup.h"
 #include "Classes/popups/OptionPopup.h"
@@ -390,6 +391,7 @@ Ref<Scene> MainScene::createGameScene(int index) {
     if (index == 4) return GameWrongPic::createScene();
     if (index == 2) return GameSticker::createScene();
     if (index == 6) return GameSlidingPuzzle::createScene();
+    if (index == 0) return GameMusic::createScene();
     // The games not built yet open the "coming soon" card on the shared frame.
     return ComingSoonGame::createScene();
 }

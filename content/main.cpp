@@ -14,6 +14,7 @@
 #include "content/cards/CardsContent.h"
 #include "content/jigsaw/JigsawContent.h"
 #include "content/menu/MenuContent.h"
+#include "content/music/MusicContent.h"
 #include "content/popups/PopupContent.h"
 #include "content/promo/PromoContent.h"
 #include "content/shared/SharedContent.h"
@@ -27,10 +28,6 @@
 #if __has_include("content/hidden/HiddenContent.h")
 #include "content/hidden/HiddenContent.h"
 #define GAMEPACK_HAS_HIDDEN 1
-#endif
-#if __has_include("content/music/MusicContent.h")
-#include "content/music/MusicContent.h"
-#define GAMEPACK_HAS_MUSIC 1
 #endif
 
 namespace {
@@ -53,13 +50,11 @@ std::vector<Area> areas() {
         {"cards", [](Output& out) { generateCards(out); }},
         {"sliding", [](Output& out) { generateSliding(out); }},
         {"spot", [](Output& out) { generateSpot(out); }},
+        {"music", [](Output& out) { generateMusic(out); }},
         {"stickers", [](Output& out) { generateStickers(out); }},
     };
 #ifdef GAMEPACK_HAS_HIDDEN
     list.push_back({"hidden", [](Output& out) { generateHidden(out); }});
-#endif
-#ifdef GAMEPACK_HAS_MUSIC
-    list.push_back({"music", [](Output& out) { generateMusic(out); }});
 #endif
     return list;
 }

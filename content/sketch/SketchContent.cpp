@@ -91,7 +91,7 @@ void generateSketch(Output& out) {
     content::SketchSheet::addFrames(sheet);
     sheet.write(out);
     out.write(kFolder + "strings_save.xml", saveQuestion());
-    out.write(kFolder + "snd_paint.mp3", Audio::mp3(paintSound(), 96, true));
+    out.write(kFolder + "snd_paint.mp3", Audio::mp3Gapless(paintSound(), 96));
     out.write(kFolder + "snd_good.mp3", Audio::mp3(goodSound()));
     out.write(kFolder + "narr_01.mp3",
               Audio::mp3(Audio::speak(

@@ -281,7 +281,9 @@ Sound Audio::tone(double frequency, double seconds, Wave wave, double endFrequen
     return sound;
 }
 
-std::vector<uint8_t> Audio::mp3(const Sound& sound, int kbps, bool gapless) {
+namespace {
+
+std::vector<uint8_t> encodeMp3(const Sound& sound, int kbps, bool withInfoFrame) {
     lame_global_flags* lame = lame_init();
     if (!lame) throw std::runtime_error("LAME did not start");
     lame_set_num_channels(lame, 1);
@@ -291,7 +293,7 @@ std::vector<uint8_t> Audio::mp3(const Sound& sound, int kbps, bool gapless) {
     lame_set_brate(lame, kbps);
     lame_set_quality(lame, 5);
     lame_set_write_id3tag_automatic(lame, 0);
-    lame_set_bWriteVbrTag(lame, gapless ? 1 : 0);
+    lame_set_bWriteVbrTag(lame, withInfoFrame ? 1 : 0);
     {
         std::lock_guard lock(lameMutex());
         if (lame_init_params(lame) < 0) {
@@ -319,14 +321,27 @@ std::vector<uint8_t> Audio::mp3(const Sound& sound, int kbps, bool gapless) {
     }
     const int flushed = lame_encode_flush(lame, buffer.data(), static_cast<int>(buffer.size()));
     if (flushed > 0) bytes.insert(bytes.end(), buffer.begin(), buffer.begin() + flushed);
-    if (gapless) {
-        // LAME left its first frame empty for the tag that names the encoder's delay and padding.
+    // The encoder left room for the information frame at the start; it is known only now.
+    if (withInfoFrame) {
         const size_t tagSize = lame_get_lametag_frame(lame, buffer.data(), buffer.size());
-        if (tagSize > 0 && tagSize <= bytes.size())
-            std::copy(buffer.begin(), buffer.begin() + static_cast<long>(tagSize), bytes.begin());
+        if (tagSize == 0 || tagSize > bytes.size()) {
+            lame_close(lame);
+            throw std::runtime_error("LAME gave no information frame");
+        }
+        std::copy(buffer.begin(), buffer.begin() + static_cast<long>(tagSize), bytes.begin());
     }
     lame_close(lame);
     return bytes;
+}
+
+}  // namespace
+
+std::vector<uint8_t> Audio::mp3(const Sound& sound, int kbps) {
+    return encodeMp3(sound, kbps, false);
+}
+
+std::vector<uint8_t> Audio::mp3Gapless(const Sound& sound, int kbps) {
+    return encodeMp3(sound, kbps, true);
 }
 
 std::vector<uint8_t> Audio::wav(const Sound& sound) {

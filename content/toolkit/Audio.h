@@ -41,9 +41,11 @@ class Audio {
     static Sound tone(double frequency, double seconds, Wave wave = Wave::Sine,
                       double endFrequency = 0, double decay = 6.0, uint32_t seed = 1);
 
-    // No ID3 tags. Gapless: a tag frame tells the decoder to drop the encoder's delay and
-    // padding, so that a sound played in a loop has no silent gap.
-    static std::vector<uint8_t> mp3(const Sound& sound, int kbps = 96, bool gapless = false);
+    static std::vector<uint8_t> mp3(const Sound& sound, int kbps = 96);  // no ID3 tags
+    // With the encoder's information frame, which names its delay and padding: a decoder that
+    // reads it gives back exactly the samples given, so a loop has no gap and a note starts
+    // on its first sample.
+    static std::vector<uint8_t> mp3Gapless(const Sound& sound, int kbps = 96);
     static std::vector<uint8_t> wav(const Sound& sound);  // 16-bit mono
 };
 

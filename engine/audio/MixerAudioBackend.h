@@ -22,6 +22,10 @@ class MixerAudioBackend : public AudioBackend {
     };
 
   public:
+    // Sample frames per device buffer. A sound starts in the buffer after its play call and
+    // is heard once that buffer plays out: this sets most of the delay from a touch to its sound.
+    static constexpr int kBufferFrames = 256;
+
     // Opens the device; null with the reason in *error when it cannot.
     static std::unique_ptr<MixerAudioBackend> open(std::string* error);
     explicit MixerAudioBackend(Key) {}

@@ -197,7 +197,7 @@ TEST_F(MainSceneFlowTest, ReturningFromAGameRunsTheWholeFlowAgain) {
     ASSERT_TRUE(stepUntil([&] { return requests("/rpc/mobile/advertise/show") == 1; }));
     menu()->gameCallBack(menu()->getGameMenu()->getChildByTag(0));
     h().step(4.5f);
-    ASSERT_EQ(runningLayer(), "ComingSoonGame");
+    ASSERT_EQ(runningLayer(), "GameMusic");
     h().first<GameScene>()->exitGame();
     h().step(3.5f);
     ASSERT_EQ(runningLayer(), "MainScene");

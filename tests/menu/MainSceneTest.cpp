@@ -22,6 +22,14 @@ using namespace engine;
 
 namespace {
 
+// The layer each menu button opens; the games not built yet show the "coming soon" card.
+std::string gameLayer(int index) {
+    static const char* const layers[] = {"GameMusic",         "GameSketchBook", "GameSticker",
+                                         "ComingSoonGame",    "GameWrongPic",   "GameJigsawPuzzle",
+                                         "GameSlidingPuzzle", "GameSameCard"};
+    return layers[index];
+}
+
 class MainSceneTest : public MenuFixture {
   protected:
     MenuLandscape* landscape() { return h().first<MenuLandscape>(); }
@@ -177,15 +185,6 @@ TEST_F(MainSceneTest, EachGameButtonLaunchesItsGameAfterTheTitle) {
                    {{511, 228}, "lumbra_g_3-1.png"}, {{707, 228}, "lumbra_g_4-1.png"},
                    {{902, 228}, "lumbra_g_5-1.png"}, {{122, 102}, "lumbra_g_6-1.png"},
                    {{316, 102}, "lumbra_g_7-1.png"}, {{511, 102}, "lumbra_g_8-1.png"}};
-    // The games built so far; the others open the "coming soon" card.
-    auto gameLayer = [](int index) -> std::string {
-        if (index == 1) return "GameSketchBook";
-        if (index == 7) return "GameSameCard";
-        if (index == 4) return "GameWrongPic";
-        if (index == 2) return "GameSticker";
-        if (index == 6) return "GameSlidingPuzzle";
-        return index == 5 ? "GameJigsawPuzzle" : "ComingSoonGame";
-    };
     for (int index = 0; index < 8; ++index) {
         SCOPED_TRACE(index);
         openReadyMenu({.time = 1000});

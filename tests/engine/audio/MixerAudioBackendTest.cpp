@@ -1,8 +1,10 @@
 // A smoke test of the SDL2_mixer backend on SDL's dummy audio driver (no sound card needed).
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include <fstream>
 
 #include "RecorderFixture.h"
+#include "engine/audio/MixerAudioBackend.h"
 #include "engine/base/Log.h"
 
 using namespace engine;
@@ -126,4 +129,20 @@ TEST_F(MixerAudioBackendTest, ASoundThatRunsOutCallsItsFinishCallback) {
     }
     EXPECT_EQ(finishedId, id);
     EXPECT_EQ(AudioEngine::getState(id), SoundState::Stopped);
+}
+
+// The device mixes in buffers of the size asked for: a sound's delay from its play call to the
+// speaker is at most about two of them.
+TEST_F(MixerAudioBackendTest, TheDeviceMixesInBuffersOfTheAskedSize) {
+    static std::atomic<int> mixedBytes{0};
+    mixedBytes = 0;
+    Mix_SetPostMix([](void*, Uint8*, int length) { mixedBytes = length; }, nullptr);
+    for (int waited = 0; mixedBytes == 0 && waited < 1000; waited += 5)
+        SDL_Delay(5);
+    Mix_SetPostMix(nullptr, nullptr);
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_NE(Mix_QuerySpec(&frequency, &format, &channels), 0);
+    const int bytesPerFrame = channels * SDL_AUDIO_BITSIZE(format) / 8;
+    EXPECT_EQ(mixedBytes.load(), MixerAudioBackend::kBufferFrames * bytesPerFrame);
 }
