@@ -10,6 +10,7 @@
 #include "Classes/ScaleMenuItem.h"
 #include "Classes/Util.h"
 #include "Classes/games/ComingSoonGame.h"
+#include "Classes/games/GameHiddenPic.h"
 #include "Classes/games/GameJigsawPuzzle.h"
 #include "Classes/popups/AdAppPopup.h"
 #include "Classes/popups/CommonPopup.h"
@@ -363,6 +364,7 @@ void MainScene::goGame() {
 Ref<Scene> MainScene::createGameScene(int index) {
     if (index < 0 || index >= kGameCount) return nullptr;
     if (index == kJigsawIndex) return GameJigsawPuzzle::createScene();
+    if (index == 3) return GameHiddenPic::createScene();
     // The games not built yet open the "coming soon" card on the shared frame.
     return ComingSoonGame::createScene();
 }
