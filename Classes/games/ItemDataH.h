@@ -14,6 +14,7 @@ struct ItemDataH {
     float radius = 0;
 
     bool isHitBy(const engine::Vec2& point) const;  // strictly closer than the radius
+    bool operator==(const ItemDataH&) const = default;
 
     // The things of one data file: {"data": [x, y, radius, ...]}, integers, three per thing.
     // A text that is not JSON, lacks the "data" array or holds anything but integers gives no
