@@ -13,8 +13,10 @@ namespace {
 using Backdrop = HiddenSceneDesign::Backdrop;
 constexpr double kW = HiddenScenePicture::kWidth, kH = HiddenScenePicture::kHeight;
 
+}  // namespace
+
 // A small deterministic generator, so the scattered details are the same on every run.
-class Scatter {
+class HiddenScenePicture::Scatter {
   public:
     explicit Scatter(int seed) : state_(static_cast<uint32_t>(seed) * 2654435761u + 12345u) {}
     double next() {  // 0..1
@@ -26,6 +28,8 @@ class Scatter {
   private:
     uint32_t state_;
 };
+
+namespace {
 
 // A rolling band of ground whose top edge waves around y = top.
 void hill(Canvas& c, double top, double wave, double phase, Colour fill) {
@@ -85,8 +89,62 @@ void HiddenScenePicture::paintBackdrop(Canvas& c) const {
             break;
         case Backdrop::Space:
             c.verticalGradient(0, 0, kW, kH, d.top, d.bottom);
+            hill(c, 420, 10, number_ * 0.8, d.ground);
+            for (double x : {140.0, 520.0, 860.0})
+                c.ellipse(x, 470, 46, 12, d.ground.darker(0.15), palette::outline, 2);
             break;
     }
+}
+
+// Small props that fit the backdrop, scattered between the big ones so the scene is busy;
+// they keep clear of the things to find and never repeat their kinds. Things that stand go
+// on the ground or floor, things that float above it.
+void HiddenScenePicture::paintSmallProps(Canvas& c, Scatter& scatter) const {
+    using K = HiddenArt::Kind;
+    struct Pool {
+        std::vector<K> kinds;
+        double groundTop;  // where the ground or floor begins, picture pixels
+    };
+    const Backdrop b = design_.backdrop;
+    const Pool pool =
+        b == Backdrop::Indoor       ? Pool{{K::Book, K::Cup, K::Ball, K::Bubble}, 390}
+        : b == Backdrop::Underwater ? Pool{{K::Bubble, K::Rock, K::Shell, K::Bubble}, 445}
+        : b == Backdrop::Space      ? Pool{{K::Star, K::Planet, K::Rock, K::Star}, 430}
+        : b == Backdrop::Beach      ? Pool{{K::Shell, K::Rock, K::Cloud, K::Flower}, 370}
+        : b == Backdrop::Snow       ? Pool{{K::PineTree, K::Rock, K::Snowman, K::Cloud}, 330}
+                                    : Pool{{K::Flower, K::Bush, K::Mushroom, K::Rock}, 330};
+    const Colour tints[] = {palette::pink, palette::purple, palette::orange,
+                            palette::teal, palette::sky,    palette::red};
+    for (int i = 0; i < 40; ++i) {
+        const K kind = pool.kinds[static_cast<size_t>(i) % pool.kinds.size()];
+        const bool floats =
+            kind == K::Bubble || kind == K::Star || kind == K::Planet || kind == K::Cloud;
+        const double x = scatter.between(30, kW - 30);
+        const double y = floats ? scatter.between(50, pool.groundTop - 60)
+                                : scatter.between(pool.groundTop, 480);
+        const double size = scatter.between(34, 54);
+        if (isHiddenKind(kind) || nearHidden(x, y, size)) continue;
+        const Colour tint = kind == K::Cloud                         ? palette::white
+                            : kind == K::Rock || kind == K::Snowman  ? palette::grey.lighter(0.3)
+                            : kind == K::Bush || kind == K::PineTree ? palette::green
+                                                                     : tints[i % 6];
+        HiddenArt::draw(c, kind, x, y, size, tint);
+    }
+}
+
+bool HiddenScenePicture::isHiddenKind(HiddenArt::Kind kind) const {
+    for (const auto& t : design_.hidden)
+        if (t.kind == kind) return true;
+    return false;
+}
+
+bool HiddenScenePicture::nearHidden(double x, double y, double size) const {
+    for (size_t i = 0; i < design_.hidden.size(); ++i) {
+        const Circle c = circle(i);
+        const double dx = x - c.x, dy = kH - y - c.y, reach = c.radius + size * 0.6;
+        if (dx * dx + dy * dy < reach * reach) return true;
+    }
+    return false;
 }
 
 // Small details all over the scene, so the things to find sit in a busy picture.
@@ -151,6 +209,8 @@ Canvas HiddenScenePicture::bare() const {
     paintFiller(c);
     for (const auto& t : design_.props)
         HiddenArt::draw(c, t.kind, t.x, t.y, t.size, t.main);
+    Scatter scatter(number_ + 101);
+    paintSmallProps(c, scatter);
     return c;
 }
 

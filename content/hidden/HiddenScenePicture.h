@@ -31,8 +31,13 @@ class HiddenScenePicture {
     const HiddenSceneDesign& design() const { return design_; }
 
   private:
+    class Scatter;
+
     void paintBackdrop(Canvas& c) const;
     void paintFiller(Canvas& c) const;
+    void paintSmallProps(Canvas& c, Scatter& scatter) const;
+    bool isHiddenKind(HiddenArt::Kind kind) const;
+    bool nearHidden(double x, double y, double size) const;  // picture pixels, y down
     void paintHidden(Canvas& c, size_t skip) const;
 
     HiddenSceneDesign design_;
