@@ -39,6 +39,16 @@ void stroke(cairo_t* cr, Colour colour, double width) {
     cairo_stroke(cr);
 }
 
+// A thick coloured line along the path `trace` draws, with the dark outline round it.
+template <class Trace>
+void outlinedStroke(cairo_t* cr, const Trace& trace, Colour colour, double width, double outline) {
+    for (int pass = 0; pass < 2; ++pass) {
+        cairo_new_path(cr);
+        trace();
+        stroke(cr, pass == 0 ? kLine : colour, pass == 0 ? width + outline * 2 : width);
+    }
+}
+
 // Overlapping circles under one outline: outlines first, fills on top.
 void blob(Canvas& c, std::initializer_list<Point> centres, std::initializer_list<double> radii,
           Colour fill, double w) {
@@ -153,12 +163,8 @@ void key(Canvas& c, double x, double y, double s, Colour m) {
 void cup(Canvas& c, double x, double y, double s, Colour m) {
     const double w = lineFor(s);
     cairo_t* cr = c.cr();
-    cairo_new_path(cr);
-    cairo_arc(cr, x + s * 0.24, y, s * 0.14, -kPi / 2, kPi / 2);
-    stroke(cr, kLine, s * 0.09 + w * 2);
-    cairo_new_path(cr);
-    cairo_arc(cr, x + s * 0.24, y, s * 0.14, -kPi / 2, kPi / 2);
-    stroke(cr, m, s * 0.09);
+    outlinedStroke(
+        cr, [&] { cairo_arc(cr, x + s * 0.24, y, s * 0.14, -kPi / 2, kPi / 2); }, m, s * 0.09, w);
     c.polygon({{x - s * 0.3, y - s * 0.25},
                {x + s * 0.3, y - s * 0.25},
                {x + s * 0.24, y + s * 0.28},
@@ -398,16 +404,12 @@ void clock(Canvas& c, double x, double y, double s, Colour m) {
 void cat(Canvas& c, double x, double y, double s, Colour m) {
     const double w = lineFor(s);
     cairo_t* cr = c.cr();
-    cairo_new_path(cr);
-    cairo_move_to(cr, x + s * 0.2, y + s * 0.36);
-    cairo_curve_to(cr, x + s * 0.55, y + s * 0.3, x + s * 0.5, y - s * 0.1, x + s * 0.38,
-                   y - s * 0.05);
-    stroke(cr, kLine, s * 0.1 + w * 2);
-    cairo_new_path(cr);
-    cairo_move_to(cr, x + s * 0.2, y + s * 0.36);
-    cairo_curve_to(cr, x + s * 0.55, y + s * 0.3, x + s * 0.5, y - s * 0.1, x + s * 0.38,
-                   y - s * 0.05);
-    stroke(cr, m, s * 0.1);
+    auto tail = [&] {
+        cairo_move_to(cr, x + s * 0.2, y + s * 0.36);
+        cairo_curve_to(cr, x + s * 0.55, y + s * 0.3, x + s * 0.5, y - s * 0.1, x + s * 0.38,
+                       y - s * 0.05);
+    };
+    outlinedStroke(cr, tail, m, s * 0.1, w);
     c.ellipse(x + s * 0.04, y + s * 0.2, s * 0.26, s * 0.2, m, kLine, w);
     for (double side : {-1.0, 1.0})
         c.polygon({{x - s * 0.1 + side * s * 0.18, y - s * 0.3},
@@ -610,16 +612,12 @@ void flower(Canvas& c, double x, double y, double s, Colour m) {
 void seaweed(Canvas& c, double x, double y, double s, Colour m) {
     cairo_t* cr = c.cr();
     for (double dx : {-0.12, 0.1}) {
-        cairo_new_path(cr);
-        cairo_move_to(cr, x + s * dx, y + s * 0.5);
-        cairo_curve_to(cr, x + s * (dx - 0.2), y + s * 0.2, x + s * (dx + 0.2), y - s * 0.1,
-                       x + s * dx, y - s * 0.48);
-        stroke(cr, kLine, s * 0.12 + lineFor(s) * 2);
-        cairo_new_path(cr);
-        cairo_move_to(cr, x + s * dx, y + s * 0.5);
-        cairo_curve_to(cr, x + s * (dx - 0.2), y + s * 0.2, x + s * (dx + 0.2), y - s * 0.1,
-                       x + s * dx, y - s * 0.48);
-        stroke(cr, m, s * 0.12);
+        auto frond = [&] {
+            cairo_move_to(cr, x + s * dx, y + s * 0.5);
+            cairo_curve_to(cr, x + s * (dx - 0.2), y + s * 0.2, x + s * (dx + 0.2), y - s * 0.1,
+                           x + s * dx, y - s * 0.48);
+        };
+        outlinedStroke(cr, frond, m, s * 0.12, lineFor(s));
     }
 }
 
@@ -628,32 +626,23 @@ void bubble(Canvas& c, double x, double y, double s, Colour m) {
     c.circle(x - s * 0.14, y - s * 0.14, s * 0.08, palette::white, kLine, 0);
 }
 
+// A ringed planet: the back half of the ring, the ball, then the front half over it.
 void planet(Canvas& c, double x, double y, double s, Colour m) {
     const double w = lineFor(s);
     cairo_t* cr = c.cr();
-    cairo_save(cr);
-    cairo_translate(cr, x, y);
-    cairo_scale(cr, 1, 0.3);
-    cairo_new_path(cr);
-    cairo_arc(cr, 0, 0, s * 0.5, kPi, 2 * kPi);
-    cairo_restore(cr);
-    stroke(cr, kLine, s * 0.08 + w * 2);
+    auto ringHalf = [&](double from, double to) {
+        return [=] {
+            cairo_save(cr);
+            cairo_translate(cr, x, y);
+            cairo_scale(cr, 1, 0.3);
+            cairo_arc(cr, 0, 0, s * 0.5, from, to);
+            cairo_restore(cr);
+        };
+    };
+    outlinedStroke(cr, ringHalf(kPi, 2 * kPi), palette::yellow, s * 0.08, w);
     c.circle(x, y, s * 0.3, m, kLine, w);
     c.ellipse(x - s * 0.1, y - s * 0.08, s * 0.1, s * 0.05, m.darker(0.15), kLine, 0);
-    cairo_save(cr);
-    cairo_translate(cr, x, y);
-    cairo_scale(cr, 1, 0.3);
-    cairo_new_path(cr);
-    cairo_arc(cr, 0, 0, s * 0.5, 0, kPi);
-    cairo_restore(cr);
-    stroke(cr, kLine, s * 0.08 + w * 2);
-    cairo_save(cr);
-    cairo_translate(cr, x, y);
-    cairo_scale(cr, 1, 0.3);
-    cairo_new_path(cr);
-    cairo_arc(cr, 0, 0, s * 0.5, 0, kPi);
-    cairo_restore(cr);
-    stroke(cr, palette::yellow, s * 0.08);
+    outlinedStroke(cr, ringHalf(0, kPi), palette::yellow, s * 0.08, w);
 }
 
 void window(Canvas& c, double x, double y, double s, Colour m) {
@@ -707,16 +696,12 @@ void snowman(Canvas& c, double x, double y, double s, Colour m) {
 void palm(Canvas& c, double x, double y, double s, Colour m) {
     const double w = lineFor(s);
     cairo_t* cr = c.cr();
-    cairo_new_path(cr);
-    cairo_move_to(cr, x - s * 0.04, y + s * 0.5);
-    cairo_curve_to(cr, x - s * 0.02, y + s * 0.1, x + s * 0.1, y - s * 0.1, x + s * 0.04,
-                   y - s * 0.3);
-    stroke(cr, kLine, s * 0.1 + w * 2);
-    cairo_new_path(cr);
-    cairo_move_to(cr, x - s * 0.04, y + s * 0.5);
-    cairo_curve_to(cr, x - s * 0.02, y + s * 0.1, x + s * 0.1, y - s * 0.1, x + s * 0.04,
-                   y - s * 0.3);
-    stroke(cr, palette::brown, s * 0.1);
+    auto trunk = [&] {
+        cairo_move_to(cr, x - s * 0.04, y + s * 0.5);
+        cairo_curve_to(cr, x - s * 0.02, y + s * 0.1, x + s * 0.1, y - s * 0.1, x + s * 0.04,
+                       y - s * 0.3);
+    };
+    outlinedStroke(cr, trunk, palette::brown, s * 0.1, w);
     for (double a : {-2.6, -1.9, -1.2, -0.5, 0.2}) {
         const double ex = x + s * 0.04 + std::cos(a) * s * 0.42,
                      ey = y - s * 0.3 + std::sin(a) * s * 0.2 + s * 0.1;

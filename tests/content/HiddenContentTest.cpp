@@ -58,16 +58,24 @@ int colourDistance(const uint8_t* a, const uint8_t* b) {
     return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
 }
 
-// How much of a circle (game coordinates) differs clearly between two pictures, 0..1.
-double differingShare(const Image& a, const Image& b, const HiddenScenePicture::Circle& c) {
-    int inside = 0, differing = 0;
+// Calls visit(a pixel, b pixel) for every pixel inside a circle given in game coordinates.
+template <class Visit>
+void overCircle(const Image& a, const Image& b, const HiddenScenePicture::Circle& c, Visit visit) {
     for (int dy = -c.radius; dy <= c.radius; ++dy)
         for (int dx = -c.radius; dx <= c.radius; ++dx) {
             if (dx * dx + dy * dy >= c.radius * c.radius) continue;
             const int x = c.x + dx, y = HiddenScenePicture::kHeight - c.y + dy;
-            ++inside;
-            if (colourDistance(a.pixel(x, y), b.pixel(x, y)) > 60) ++differing;
+            visit(a.pixel(x, y), b.pixel(x, y));
         }
+}
+
+// How much of a circle differs clearly between two pictures, 0..1.
+double differingShare(const Image& a, const Image& b, const HiddenScenePicture::Circle& c) {
+    int inside = 0, differing = 0;
+    overCircle(a, b, c, [&](const uint8_t* p, const uint8_t* q) {
+        ++inside;
+        if (colourDistance(p, q) > 60) ++differing;
+    });
     return inside ? static_cast<double>(differing) / inside : 0;
 }
 
@@ -75,13 +83,10 @@ double differingShare(const Image& a, const Image& b, const HiddenScenePicture::
 // outlines a little, another drawing differs by far more.
 double meanDistance(const Image& a, const Image& b, const HiddenScenePicture::Circle& c) {
     long sum = 0, inside = 0;
-    for (int dy = -c.radius; dy <= c.radius; ++dy)
-        for (int dx = -c.radius; dx <= c.radius; ++dx) {
-            if (dx * dx + dy * dy >= c.radius * c.radius) continue;
-            const int x = c.x + dx, y = HiddenScenePicture::kHeight - c.y + dy;
-            sum += colourDistance(a.pixel(x, y), b.pixel(x, y));
-            ++inside;
-        }
+    overCircle(a, b, c, [&](const uint8_t* p, const uint8_t* q) {
+        sum += colourDistance(p, q);
+        ++inside;
+    });
     return inside ? static_cast<double>(sum) / static_cast<double>(inside) : 0;
 }
 
