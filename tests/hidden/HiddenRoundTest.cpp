@@ -14,20 +14,11 @@
 
 using namespace engine;
 
-class HiddenRoundTest : public HiddenFixture {
-  protected:
-    // Finds all things but the last, then the last one, without waiting afterwards.
-    void findAll() {
-        while (!game->itemsLeft.empty()) {
-            findFirst();
-            if (HasFatalFailure()) return;
-        }
-    }
-};
+class HiddenRoundTest : public HiddenFixture {};
 
 TEST_F(HiddenRoundTest, TheLastFindEndsThePictureAndTheNextDropsIn) {
     start();
-    Node* oldLayer = game->pictureLayer;
+    const Ref<Node> oldLayer(game->pictureLayer);  // held, to see it leave its parent
     const std::string oldPicture = game->pictureSprite->getFileName();
     const int next = game->pictureOrder[1];
     while (game->itemsLeft.size() > 1)
@@ -63,10 +54,10 @@ TEST_F(HiddenRoundTest, TheLastFindEndsThePictureAndTheNextDropsIn) {
     EXPECT_TRUE(onPictureAt(GameHiddenPic::kEndingZ).empty()) << "the skeleton goes after 3 s";
 
     // 4 s after the ending began the next picture is built on top, high above, and drops in.
-    EXPECT_EQ(game->pictureLayer, oldLayer);
+    EXPECT_EQ(game->pictureLayer, oldLayer.get());
     EXPECT_FALSE(played(game->gamePath + "snd_layer.mp3"));
     h.step(0.45f);
-    ASSERT_NE(game->pictureLayer, oldLayer);
+    ASSERT_NE(game->pictureLayer, oldLayer.get());
     EXPECT_TRUE(played(game->gamePath + "snd_layer.mp3"));
     EXPECT_EQ(game->pictureSprite->getFileName(), game->pictureFile(next));
     EXPECT_GT(game->pictureLayer->getPositionY(), 0);
