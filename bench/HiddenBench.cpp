@@ -164,7 +164,8 @@ void BM_HiddenDropInFrame(benchmark::State& state) {
 BENCHMARK(BM_HiddenDropInFrame)->Unit(benchmark::kMillisecond)->Iterations(25);
 
 // Menu -> hidden picture (two pictures played) -> menu, twenty times. The levels after the
-// first and the last return are reported; they must match.
+// first and the last return are reported; the caches must match, and the resident memory must
+// not climb trip by trip (the allocator lets it wander by a few MiB).
 void BM_HiddenRoundTrips(benchmark::State& state) {
     HiddenApp app;
     if (!app.isValid()) {
@@ -174,7 +175,7 @@ void BM_HiddenRoundTrips(benchmark::State& state) {
     app.director().runWithScene(MainScene::createScene());
     app.step(1.0f);
     size_t textures[2] = {}, bytes[2] = {}, frames[2] = {};
-    long rss[2] = {};
+    long rss[2] = {}, rssHighest = 0;
     int trip = 0;
     for (auto _ : state) {
         app.director().replaceScene(MainScene::createGameScene(3));
@@ -195,6 +196,7 @@ void BM_HiddenRoundTrips(benchmark::State& state) {
         bytes[slot] = TextureCache::getInstance()->totalBytes();
         frames[slot] = SpriteFrameCache::getInstance()->frameCount();
         rss[slot] = residentKiB();
+        rssHighest = std::max(rssHighest, rss[slot]);
     }
     state.counters["textures_first"] = static_cast<double>(textures[0]);
     state.counters["textures_last"] = static_cast<double>(textures[1]);
@@ -204,6 +206,7 @@ void BM_HiddenRoundTrips(benchmark::State& state) {
     state.counters["frames_last"] = static_cast<double>(frames[1]);
     state.counters["rss_MiB_first"] = static_cast<double>(rss[0]) / 1024;
     state.counters["rss_MiB_last"] = static_cast<double>(rss[1]) / 1024;
+    state.counters["rss_MiB_highest"] = static_cast<double>(rssHighest) / 1024;
 }
 BENCHMARK(BM_HiddenRoundTrips)->Unit(benchmark::kMillisecond)->Iterations(20);
 

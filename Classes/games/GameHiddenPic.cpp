@@ -260,6 +260,10 @@ void GameHiddenPic::restartHiddenPic() {
     pictureLayer->addChild(ending, kEndingZ);
 
     orderIndex = (orderIndex + 1) % kPictureCount;
+    // Decoding the next picture now, under the ending, keeps the frame that builds it short,
+    // so its drop starts smoothly.
+    skipPicturesWithoutItems();
+    TextureCache::getInstance()->addImage(pictureFile(currentPicture()));
     pictureLayer->runAction(Sequence::create(
         DelayTime::create(4.0f), CallFunc::create([this] { gameBegin(); }),
         CallFunc::create([this] { playEffect(gamePath + "snd_layer.mp3", false); }),

@@ -44,6 +44,7 @@ TEST_F(HiddenRoundTest, TheLastFindEndsThePictureAndTheNextDropsIn) {
     EXPECT_EQ(ending->getPosition(),
               (Vec2{game->screenSize.width / 2, game->screenSize.height / 2}));
     EXPECT_EQ(game->orderIndex, 1);
+    EXPECT_TRUE(cached(game->pictureFile(next))) << "the next picture is decoded under the ending";
 
     h.step(0.55f);
     EXPECT_EQ(curtain->getOpacity(), 180);
