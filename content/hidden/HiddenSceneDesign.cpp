@@ -215,7 +215,7 @@ std::vector<HiddenSceneDesign> coldAndNight() {
                {K::Cat, 750, 390, 76, p::white},
                {K::Balloon, 120, 230, 70, p::orange},
                {K::Clock, 250, 300, 60, p::pink}}),
-        scene("bedtime", B::Night, 0x283593, 0x7986cb, 0x5c6bc0,
+        scene("bedtime", B::Indoor, 0x3f51b5, 0x7986cb, 0xa1887f,
               {{K::Window, 250, 160, 200, hex(0x1a237e)},
                {K::Moon, 250, 160, 90, hex(0xfff3b0)},
                {K::Shelf, 760, 200, 220, kWood},

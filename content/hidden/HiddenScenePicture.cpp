@@ -107,7 +107,7 @@ void HiddenScenePicture::paintSmallProps(Canvas& c, Scatter& scatter) const {
     };
     const Backdrop b = design_.backdrop;
     const Pool pool =
-        b == Backdrop::Indoor       ? Pool{{K::Book, K::Cup, K::Ball, K::Bubble}, 390}
+        b == Backdrop::Indoor       ? Pool{{K::Book, K::Cup, K::Ball, K::Balloon}, 390}
         : b == Backdrop::Underwater ? Pool{{K::Bubble, K::Rock, K::Shell, K::Bubble}, 445}
         : b == Backdrop::Space      ? Pool{{K::Star, K::Planet, K::Rock, K::Star}, 430}
         : b == Backdrop::Beach      ? Pool{{K::Shell, K::Rock, K::Cloud, K::Flower}, 370}
@@ -117,8 +117,8 @@ void HiddenScenePicture::paintSmallProps(Canvas& c, Scatter& scatter) const {
                             palette::teal, palette::sky,    palette::red};
     for (int i = 0; i < 40; ++i) {
         const K kind = pool.kinds[static_cast<size_t>(i) % pool.kinds.size()];
-        const bool floats =
-            kind == K::Bubble || kind == K::Star || kind == K::Planet || kind == K::Cloud;
+        const bool floats = kind == K::Bubble || kind == K::Star || kind == K::Planet ||
+                            kind == K::Cloud || kind == K::Balloon;
         const double x = scatter.between(30, kW - 30);
         const double y = floats ? scatter.between(50, pool.groundTop - 60)
                                 : scatter.between(pool.groundTop, 480);
