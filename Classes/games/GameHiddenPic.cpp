@@ -23,9 +23,9 @@ using namespace engine;
 
 namespace {
 
-std::string formatted(const char* format, const std::string& prefix, int a, int b = 0) {
+std::string formatted(const char* format, const std::string& prefix, int number) {
     char buffer[256];
-    std::snprintf(buffer, sizeof buffer, format, prefix.c_str(), a, b);
+    std::snprintf(buffer, sizeof buffer, format, prefix.c_str(), number);
     return buffer;
 }
 
@@ -33,8 +33,9 @@ Ref<FiniteTimeAction> after(float delay, std::function<void()> call) {
     return Sequence::create(DelayTime::create(delay), CallFunc::create(std::move(call)));
 }
 
-Ref<Sprite> frameSprite(const std::string& frame) {
-    return Sprite::createWithSpriteFrameName(frame);
+// The icon of thing k (from 1, in data order) of a picture.
+std::string iconFrame(int picture, int k) {
+    return "hidden_" + std::to_string(picture) + "_" + std::to_string(k) + ".png";
 }
 
 }  // namespace
@@ -141,7 +142,7 @@ void GameHiddenPic::makeBg() {
 
     layer->addChild(LayerColor::create(Color4B{114, 69, 69, 255}, screenSize.width, kBarHeight));
 
-    auto miss = frameSprite("hidden_c_2.png");
+    auto miss = Sprite::createWithSpriteFrameName("hidden_c_2.png");
     miss->setOpacity(0);
     layer->addChild(miss, kMissMarkZ);
     missMark = miss.get();
@@ -159,7 +160,7 @@ void GameHiddenPic::makeBg() {
 void GameHiddenPic::addIcons(int picture) {
     float widths = 0;
     for (size_t k = 1; k <= itemsLeft.size(); ++k) {
-        auto icon = frameSprite(formatted("%shidden_%d_%d.png", "", picture, static_cast<int>(k)));
+        auto icon = Sprite::createWithSpriteFrameName(iconFrame(picture, static_cast<int>(k)));
         icon->setAnchorPoint({0, 0.5f});
         icon->setPositionY(kIconY);
         pictureLayer->addChild(icon);
@@ -199,14 +200,14 @@ void GameHiddenPic::findItem(size_t index) {
     const Vec2 centre{item.x, item.y};
     playEffect("sound/ui_base_4.mp3", false);
     addSparkle(centre);
-    auto mark = frameSprite("hidden_c_1.png");
+    auto mark = Sprite::createWithSpriteFrameName("hidden_c_1.png");
     mark->setPosition(centre);
     pictureLayer->addChild(mark);
     itemsLeft.erase(itemsLeft.begin() + static_cast<ptrdiff_t>(index));
 
     if (index < itemIcons.size()) {
         Sprite* icon = itemIcons[index].get();
-        auto iconMark = frameSprite("hidden_c_1.png");
+        auto iconMark = Sprite::createWithSpriteFrameName("hidden_c_1.png");
         iconMark->setPosition(icon->getPositionX() + icon->getContentSize().width / 2,
                               icon->getPositionY());
         iconMark->setOpacity(0);
