@@ -207,9 +207,12 @@ TEST_F(MainSceneTest, EachGameButtonLaunchesItsGameAfterTheTitle) {
         auto* fade = dynamic_cast<TransitionFade*>(h().director().getRunningScene());
         ASSERT_NE(fade, nullptr);
         EXPECT_FLOAT_EQ(fade->getDuration(), 3);
-        EXPECT_EQ(runningLayer(), index == 5 ? "GameJigsawPuzzle" : "ComingSoonGame");
+        const char* game = index == 5   ? "GameJigsawPuzzle"
+                           : index == 3 ? "GameHiddenPic"
+                                        : "ComingSoonGame";
+        EXPECT_EQ(runningLayer(), game);
         h().step(3.1f);
-        EXPECT_EQ(runningLayer(), index == 5 ? "GameJigsawPuzzle" : "ComingSoonGame");
+        EXPECT_EQ(runningLayer(), game);
     }
     EXPECT_EQ(MainScene::createGameScene(8), nullptr);
     EXPECT_EQ(MainScene::createGameScene(-1), nullptr);
