@@ -9,14 +9,14 @@
 #include "Classes/MyMenuItem.h"
 #include "Classes/ScaleMenuItem.h"
 #include "Classes/Util.h"
-#include "Classes/games/ComingSoonGame.h"
+#include "Classes/games/GameHiddenPic.h"
 #include "Classes/games/GameJigsawPuzzle.h"
+#include "Classes/games/GameMusic.h"
 #include "Classes/games/GameSameCard.h"
 #include "Classes/games/GameSketchBook.h"
-#include "Classes/games/GameWrongPic.h"
-#include "Classes/games/GameSticker.h"
 #include "Classes/games/GameSlidingPuzzle.h"
-#include "Classes/games/GameMusic.h"
+#include "Classes/games/GameSticker.h"
+#include "Classes/games/GameWrongPic.h"
 #include "Classes/popups/AdAppPopup.h"
 #include "Classes/popups/CommonPopup.h"
 #include "Classes/popups/OptionPopup.h"
@@ -52,7 +52,6 @@ constexpr int kLoadingZ = 185;
 constexpr int kNetworkErrorZ = 190;
 constexpr int kQuitZ = 200;  // above every notice, so the back key can always be answered
 constexpr int kGameCount = 8;
-constexpr int kJigsawIndex = 5;
 constexpr float kHeaderNarrow = 112;  // pictures up to this width are scaled up to it
 constexpr float kHeaderWide = 105;    // wider ones down to this
 
@@ -384,16 +383,14 @@ void MainScene::goGame() {
 }
 
 Ref<Scene> MainScene::createGameScene(int index) {
+    // In the order of the menu's buttons.
+    using Factory = Ref<Scene> (*)();
+    static const Factory games[kGameCount] = {
+        GameMusic::createScene,         GameSketchBook::createScene, GameSticker::createScene,
+        GameHiddenPic::createScene,     GameWrongPic::createScene,   GameJigsawPuzzle::createScene,
+        GameSlidingPuzzle::createScene, GameSameCard::createScene};
     if (index < 0 || index >= kGameCount) return nullptr;
-    if (index == kJigsawIndex) return GameJigsawPuzzle::createScene();
-    if (index == 1) return GameSketchBook::createScene();
-    if (index == 7) return GameSameCard::createScene();
-    if (index == 4) return GameWrongPic::createScene();
-    if (index == 2) return GameSticker::createScene();
-    if (index == 6) return GameSlidingPuzzle::createScene();
-    if (index == 0) return GameMusic::createScene();
-    // The games not built yet open the "coming soon" card on the shared frame.
-    return ComingSoonGame::createScene();
+    return games[index]();
 }
 
 // --- input ---

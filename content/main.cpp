@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "content/cards/CardsContent.h"
+#include "content/hidden/HiddenContent.h"
 #include "content/jigsaw/JigsawContent.h"
 #include "content/menu/MenuContent.h"
 #include "content/music/MusicContent.h"
@@ -25,14 +26,9 @@
 #include "content/toolkit/Audio.h"
 #include "content/toolkit/Output.h"
 
-#if __has_include("content/hidden/HiddenContent.h")
-#include "content/hidden/HiddenContent.h"
-#define GAMEPACK_HAS_HIDDEN 1
-#endif
-
 namespace {
 
-using namespace content;  // the area functions may live in content or at global scope
+using namespace content;
 
 struct Area {
     const char* name;
@@ -50,12 +46,10 @@ std::vector<Area> areas() {
         {"cards", [](Output& out) { generateCards(out); }},
         {"sliding", [](Output& out) { generateSliding(out); }},
         {"spot", [](Output& out) { generateSpot(out); }},
+        {"hidden", [](Output& out) { generateHidden(out); }},
         {"music", [](Output& out) { generateMusic(out); }},
         {"stickers", [](Output& out) { generateStickers(out); }},
     };
-#ifdef GAMEPACK_HAS_HIDDEN
-    list.push_back({"hidden", [](Output& out) { generateHidden(out); }});
-#endif
     return list;
 }
 

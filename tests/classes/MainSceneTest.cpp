@@ -52,7 +52,7 @@ TEST_F(MainSceneTest, AButtonOpensItsGameWithAThreeSecondFade) {
     h.step(1.05f);  // the game's title first
     EXPECT_NE(dynamic_cast<TransitionFade*>(h.director().getRunningScene()), nullptr);
     h.step(3.1f);
-    EXPECT_EQ(runningLayer(), "ComingSoonGame");
+    EXPECT_EQ(runningLayer(), "GameHiddenPic");
     EXPECT_TRUE(h.logContains("gamePath === game3_3_en/"));
 }
 

@@ -22,10 +22,10 @@ using namespace engine;
 
 namespace {
 
-// The layer each menu button opens; the games not built yet show the "coming soon" card.
+// The layer each menu button opens.
 std::string gameLayer(int index) {
     static const char* const layers[] = {"GameMusic",         "GameSketchBook", "GameSticker",
-                                         "ComingSoonGame",    "GameWrongPic",   "GameJigsawPuzzle",
+                                         "GameHiddenPic",     "GameWrongPic",   "GameJigsawPuzzle",
                                          "GameSlidingPuzzle", "GameSameCard"};
     return layers[index];
 }

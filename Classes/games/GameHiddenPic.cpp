@@ -1,0 +1,272 @@
+#include "Classes/games/GameHiddenPic.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+#include "Classes/BlingBling.h"
+#include "engine/actions/Actions.h"
+#include "engine/actions/Ease.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/TextureCache.h"
+#include "engine/base/Log.h"
+#include "engine/base/WallClock.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/EventListenerTouchOneByOne.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/SkeletonAnimation.h"
+
+using namespace engine;
+
+namespace {
+
+std::string formatted(const char* format, const std::string& prefix, int number) {
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer, format, prefix.c_str(), number);
+    return buffer;
+}
+
+Ref<FiniteTimeAction> after(float delay, std::function<void()> call) {
+    return Sequence::create(DelayTime::create(delay), CallFunc::create(std::move(call)));
+}
+
+// The icon of thing k (from 1, in data order) of a picture.
+std::string iconFrame(int picture, int k) {
+    return "hidden_" + std::to_string(picture) + "_" + std::to_string(k) + ".png";
+}
+
+}  // namespace
+
+Ref<Scene> GameHiddenPic::createScene() {
+    auto scene = Scene::create();
+    auto layer = make<GameHiddenPic>();
+    layer->init();
+    scene->addChild(layer);
+    return scene;
+}
+
+bool GameHiddenPic::init() {
+    itemKind = 0;
+    itemSlotCount = 0;
+    if (!GameScene::init()) return false;
+    std::srand(static_cast<unsigned>(WallClock::now()));
+    playEnabled = false;
+
+    auto touches = EventListenerTouchOneByOne::create();
+    touches->setSwallowTouches(false);
+    touches->onTouchBegan = [this](Touch* touch, Event*) { return onTouchBegan(touch); };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches,
+                                                                                          this);
+    addInfo();
+    initOpeningScene(nullptr);
+    return true;
+}
+
+std::string GameHiddenPic::pictureFile(int picture) const {
+    return formatted("%shidden_%d_bg.jpg", gamePath, picture);
+}
+
+std::string GameHiddenPic::dataFile(int picture) const {
+    return formatted("%sdata_%d.json", gamePath, picture);
+}
+
+void GameHiddenPic::addInfo() {
+    screenSize = Director::getInstance()->getVisibleSize();
+    orderIndex = 0;
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(gamePath + "data_item.plist",
+                                                             gamePath + "data_item.png");
+    pictureOrder.clear();
+    for (int n = 0; n < kPictureCount; ++n)
+        pictureOrder.push_back(n);
+    std::shuffle(pictureOrder.begin(), pictureOrder.end(),
+                 std::mt19937(static_cast<unsigned>(std::rand())));
+    readItemLists();
+}
+
+void GameHiddenPic::readItemLists() {
+    FileUtils* files = FileUtils::getInstance();
+    for (int n = 0; n < kPictureCount; ++n) {
+        const std::string file = dataFile(n);
+        std::string problem = "missing";
+        itemLists[n].clear();
+        if (files->isFileExist(file))
+            itemLists[n] = ItemDataH::readList(files->getStringFromFile(file), problem);
+        if (!problem.empty()) engine::log("GameHiddenPic: %s: %s", file.c_str(), problem.c_str());
+    }
+}
+
+void GameHiddenPic::directPlay() {
+    isPlaying = true;
+    runAction(after(1.0f, [this] { playEffect(gamePath + "narr_01.mp3", false); }));
+    gameBegin();
+}
+
+void GameHiddenPic::gameBegin() {
+    // The last picture goes by the name it was shown under, so it is also freed when the order
+    // wraps round from its end to its start.
+    if (!shownPicture.empty()) TextureCache::getInstance()->removeTextureForKey(shownPicture);
+    itemIcons.clear();
+    skipPicturesWithoutItems();
+    makeBg();
+}
+
+// A picture without things could never be finished and would keep the child on it for ever.
+void GameHiddenPic::skipPicturesWithoutItems() {
+    for (int tried = 0; tried < kPictureCount && itemLists[currentPicture()].empty(); ++tried) {
+        engine::log("GameHiddenPic: %s has nothing to find, showing the next picture",
+                    dataFile(currentPicture()).c_str());
+        orderIndex = (orderIndex + 1) % kPictureCount;
+    }
+}
+
+void GameHiddenPic::makeBg() {
+    const int picture = currentPicture();
+    const bool first = picturesBuilt++ == 0;
+    auto layer = Layer::create();
+    addChild(layer);
+    pictureLayer = layer.get();
+    if (!first) {
+        layer->setPositionY(screenSize.height);
+        layer->runAction(
+            EaseBounceOut::create(MoveBy::create(kDropSeconds, {0, -screenSize.height})));
+    }
+
+    shownPicture = pictureFile(picture);
+    auto sprite = Sprite::create(shownPicture);
+    sprite->setAnchorPoint({0, 0});
+    layer->addChild(sprite);
+    pictureSprite = sprite.get();
+
+    layer->addChild(LayerColor::create(Color4B{114, 69, 69, 255}, screenSize.width, kBarHeight));
+
+    auto miss = Sprite::createWithSpriteFrameName("hidden_c_2.png");
+    miss->setOpacity(0);
+    layer->addChild(miss, kMissMarkZ);
+    missMark = miss.get();
+
+    itemsLeft = itemLists[picture];
+    addIcons(picture);
+
+    if (first)
+        playEnabled = true;
+    else
+        runAction(after(kPlayDelay, [this] { setPlayEnable(true); }));
+}
+
+// The icons spread evenly along the bar: equal gaps before, between and after them.
+void GameHiddenPic::addIcons(int picture) {
+    float widths = 0;
+    for (size_t k = 1; k <= itemsLeft.size(); ++k) {
+        auto icon = Sprite::createWithSpriteFrameName(iconFrame(picture, static_cast<int>(k)));
+        icon->setAnchorPoint({0, 0.5f});
+        icon->setPositionY(kIconY);
+        pictureLayer->addChild(icon);
+        itemIcons.push_back(icon);
+        widths += icon->getContentSize().width;
+    }
+    const float gap = (screenSize.width - widths) / static_cast<float>(itemIcons.size() + 1);
+    float x = gap;
+    for (const Ref<Sprite>& icon : itemIcons) {
+        icon->setPositionX(x);
+        x += icon->getContentSize().width + gap;
+    }
+}
+
+void GameHiddenPic::setPlayEnable(bool enabled) {
+    playEnabled = enabled;
+}
+
+bool GameHiddenPic::onTouchBegan(Touch* touch) {
+    if (isPaused || inCutScene) return false;
+    if (!touchStart()) return false;
+    if (touch->id != 0 || !playEnabled) return false;
+    const Vec2 at = convertToNodeSpace(touch->location);
+    showEffect(at);
+    for (size_t i = 0; i < itemsLeft.size(); ++i) {
+        if (itemsLeft[i].isHitBy(at)) {
+            findItem(i);
+            return true;
+        }
+    }
+    if (at.y >= kBarHeight) showMiss(at);
+    return true;
+}
+
+void GameHiddenPic::findItem(size_t index) {
+    const ItemDataH item = itemsLeft[index];
+    const Vec2 centre{item.x, item.y};
+    playEffect("sound/ui_base_4.mp3", false);
+    addSparkle(centre);
+    auto mark = Sprite::createWithSpriteFrameName("hidden_c_1.png");
+    mark->setPosition(centre);
+    pictureLayer->addChild(mark);
+    itemsLeft.erase(itemsLeft.begin() + static_cast<ptrdiff_t>(index));
+
+    if (index < itemIcons.size()) {
+        Sprite* icon = itemIcons[index].get();
+        auto iconMark = Sprite::createWithSpriteFrameName("hidden_c_1.png");
+        iconMark->setPosition(icon->getPositionX() + icon->getContentSize().width / 2,
+                              icon->getPositionY());
+        iconMark->setOpacity(0);
+        iconMark->runAction(FadeIn::create(0.5f));
+        pictureLayer->addChild(iconMark);
+        itemIcons.erase(itemIcons.begin() + static_cast<ptrdiff_t>(index));
+    }
+
+    if (itemsLeft.empty()) {
+        playEnabled = false;
+        runAction(after(0.5f, [this] { restartHiddenPic(); }));
+    }
+}
+
+void GameHiddenPic::addSparkle(const Vec2& at) {
+    auto sparkle = BlingBling::create({70, 70});
+    sparkle->setAnchorPoint({0.5f, 0.5f});
+    sparkle->setPosition(at);
+    sparkle->setIdx(2);
+    sparkle->setImg();
+    sparkle->blingAction();
+    sparkle->runAction(Sequence::create(DelayTime::create(2.0f), RemoveSelf::create()));
+    pictureLayer->addChild(sparkle, kSparkleZ);
+}
+
+void GameHiddenPic::showMiss(const Vec2& at) {
+    playEffect("sound/game_base_6.mp3", false);
+    missMark->setPosition(at);
+    missMark->stopAllActions();
+    missMark->runAction(
+        Sequence::create(FadeIn::create(0), DelayTime::create(1.0f), FadeOut::create(0.2f)));
+}
+
+void GameHiddenPic::restartHiddenPic() {
+    auto curtain = LayerColor::create(Color4B{0, 0, 0, 255}, screenSize.width, screenSize.height);
+    curtain->setOpacity(0);
+    curtain->runAction(Sequence::create(FadeTo::create(0.5f, 180), DelayTime::create(3.0f),
+                                        FadeOut::create(0.5f)));
+    pictureLayer->addChild(curtain, kCurtainZ);
+
+    auto ending = SkeletonAnimation::createWithJsonFile(gamePath + "ed_2.json",
+                                                        gamePath + "ed_2.atlas", 1.0f);
+    ending->setPosition(screenSize.width / 2, screenSize.height / 2);
+    ending->setAnimation(0, "1", true);
+    ending->setVisible(false);
+    ending->runAction(Sequence::create(
+        DelayTime::create(0.5f), Show::create(),
+        CallFunc::create([this] { playEffect(gamePath + "snd_success.mp3", false); }),
+        CallFunc::create([this] { playEffect(gamePath + "snd_good.mp3", false); }),
+        DelayTime::create(3.0f), RemoveSelf::create()));
+    pictureLayer->addChild(ending, kEndingZ);
+
+    orderIndex = (orderIndex + 1) % kPictureCount;
+    // Decoding the next picture now, under the ending, keeps the frame that builds it short,
+    // so its drop starts smoothly.
+    skipPicturesWithoutItems();
+    TextureCache::getInstance()->addImage(pictureFile(currentPicture()));
+    pictureLayer->runAction(Sequence::create(
+        DelayTime::create(4.0f), CallFunc::create([this] { gameBegin(); }),
+        CallFunc::create([this] { playEffect(gamePath + "snd_layer.mp3", false); }),
+        DelayTime::create(1.0f), RemoveSelf::create()));
+}
