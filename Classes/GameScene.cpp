@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "Classes/CachedPictures.h"
 #include "Classes/GameStrings.h"
 #include "Classes/MainScene.h"
 #include "Classes/MyMenuItem.h"
@@ -356,8 +357,7 @@ void GameScene::exitGame() {
 
     HttpClient::destroyInstance();
     stopEffect();
-    SpriteFrameCache::getInstance()->removeSpriteFrames();
-    TextureCache::getInstance()->removeAllTextures();
+    CachedPictures::forgetAll();
 
     Director::getInstance()->replaceScene(TransitionFade::create(3.0f, MainScene::createScene()));
     AudioEngine::stopAll();

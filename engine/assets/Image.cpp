@@ -142,6 +142,57 @@ Image Image::decode(const std::vector<uint8_t>& bytes, const std::string& nameFo
     return image;
 }
 
+namespace {
+unsigned bigEndian(const std::vector<uint8_t>& bytes, size_t at, int count) {
+    unsigned value = 0;
+    for (int i = 0; i < count; ++i)
+        value = value << 8 | bytes[at + static_cast<size_t>(i)];
+    return value;
+}
+
+bool probePng(const std::vector<uint8_t>& bytes, unsigned& width, unsigned& height) {
+    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 24 || std::memcmp(bytes.data(), signature, 8) != 0 ||
+        std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
+        return false;
+    width = bigEndian(bytes, 16, 4);
+    height = bigEndian(bytes, 20, 4);
+    return true;
+}
+
+// Walks the marker segments up to the first start-of-frame (C0 to CF but for the tables and
+// the arithmetic-coding marks C4, C8 and CC).
+bool probeJpeg(const std::vector<uint8_t>& bytes, unsigned& width, unsigned& height) {
+    if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) return false;
+    size_t at = 2;
+    while (at + 9 < bytes.size()) {
+        if (bytes[at] != 0xFF) return false;
+        uint8_t marker = bytes[at + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
+            marker != 0xCC) {
+            height = bigEndian(bytes, at + 5, 2);
+            width = bigEndian(bytes, at + 7, 2);
+            return true;
+        }
+        at += 2 + bigEndian(bytes, at + 2, 2);
+    }
+    return false;
+}
+}  // namespace
+
+bool Image::probeSize(const std::vector<uint8_t>& bytes, int& width, int& height) {
+    unsigned w = 0, h = 0;
+    if (!probePng(bytes, w, h) && !probeJpeg(bytes, w, h)) return false;
+    if (w == 0 || h == 0 || w > 16384 || h > 16384) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 bool Image::savePng(const std::string& path) const {
     if (!consistent(*this)) {
         log("Image: not saving an empty image as %s", path.c_str());

@@ -23,6 +23,9 @@ struct Image {
 
     // Decoding and encoding (PNG, JPEG). Errors are logged; the result is then empty / false.
     static Image decode(const std::vector<uint8_t>& bytes, const std::string& nameForLog);
+    // The size a PNG or JPEG file gives in its header, without decoding; false for other
+    // files and headers that make no sense.
+    static bool probeSize(const std::vector<uint8_t>& bytes, int& width, int& height);
     bool savePng(const std::string& path) const;
     bool saveJpeg(const std::string& path, int quality = 90) const;  // alpha dropped
 };
