@@ -75,11 +75,12 @@ void cacheAnimation(const std::vector<std::string>& frameNames, float delay, int
                                                 name);
 }
 
-void stopActionsDown(Node* node, int levels) {
+// The whole tree: a timed step pending on a deep node (a game's pieces sit four levels down)
+// would otherwise still run, and build, while the old scene fades.
+void stopActionsBeneath(Node* node) {
     node->stopAllActions();
-    if (levels == 0) return;
     for (const Ref<Node>& child : node->getChildren())
-        stopActionsDown(child.get(), levels - 1);
+        stopActionsBeneath(child.get());
 }
 
 Ref<FiniteTimeAction> after(float delay, std::function<void()> call) {
@@ -353,7 +354,7 @@ void GameScene::exitGame() {
     Scheduler* scheduler = Director::getInstance()->getScheduler();
     scheduler->resumeTargets(pausedTargets_);
     pausedTargets_.clear();
-    stopActionsDown(this, 3);
+    stopActionsBeneath(this);
 
     HttpClient::destroyInstance();
     stopEffect();
