@@ -172,6 +172,7 @@ bool probeJpeg(const std::vector<uint8_t>& bytes, unsigned& width, unsigned& hei
             ++at;
             continue;
         }
+        if (marker == 0xDA) return false;  // the scan began without a frame header
         if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
             marker != 0xCC) {
             height = bigEndian(bytes, at + 5, 2);
