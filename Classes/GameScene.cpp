@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "Classes/CachedPictures.h"
 #include "Classes/GameStrings.h"
 #include "Classes/MainScene.h"
 #include "Classes/MyMenuItem.h"
@@ -18,7 +19,6 @@
 #include "engine/assets/AnimationCache.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/SpriteFrameCache.h"
-#include "engine/assets/TextureCache.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MusicEffectsPlayer.h"
 #include "engine/base/Log.h"
@@ -74,11 +74,12 @@ void cacheAnimation(const std::vector<std::string>& frameNames, float delay, int
                                                 name);
 }
 
-void stopActionsDown(Node* node, int levels) {
+// The whole tree: a timed step pending on a deep node (a game's pieces sit four levels down)
+// would otherwise still run, and build, while the old scene fades.
+void stopActionsBeneath(Node* node) {
     node->stopAllActions();
-    if (levels == 0) return;
     for (const Ref<Node>& child : node->getChildren())
-        stopActionsDown(child.get(), levels - 1);
+        stopActionsBeneath(child.get());
 }
 
 Ref<FiniteTimeAction> after(float delay, std::function<void()> call) {
@@ -352,12 +353,11 @@ void GameScene::exitGame() {
     Scheduler* scheduler = Director::getInstance()->getScheduler();
     scheduler->resumeTargets(pausedTargets_);
     pausedTargets_.clear();
-    stopActionsDown(this, 3);
+    stopActionsBeneath(this);
 
     HttpClient::destroyInstance();
     stopEffect();
-    SpriteFrameCache::getInstance()->removeSpriteFrames();
-    TextureCache::getInstance()->removeAllTextures();
+    CachedPictures::forgetAll();
 
     Director::getInstance()->replaceScene(TransitionFade::create(3.0f, MainScene::createScene()));
     AudioEngine::stopAll();

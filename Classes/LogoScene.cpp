@@ -1,5 +1,6 @@
 #include "Classes/LogoScene.h"
 
+#include "Classes/CachedPictures.h"
 #include "Classes/MainScene.h"
 #include "Classes/Util.h"
 #include "engine/actions/Actions.h"
@@ -80,6 +81,7 @@ void LogoScene::playTitle() {
 }
 
 void LogoScene::goNextScene() {
+    CachedPictures::forgetAll();  // the splash is shown once
     bool consented = SettingsStore::getInstance()->getBoolForKey("isCheckPrivacy", false);
 #ifdef GAMEPACK_HAS_CONSENT
     Ref<Scene> next = consented ? MainScene::createScene() : PrivacyPopupScene::createScene();

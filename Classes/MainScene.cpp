@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Classes/AppConfig.h"
+#include "Classes/CachedPictures.h"
 #include "Classes/CommonRPC.h"
 #include "Classes/MenuLandscape.h"
 #include "Classes/MyMenuItem.h"
@@ -378,6 +379,8 @@ void MainScene::finishFullAds() {
 }
 
 void MainScene::goGame() {
+    // The menu's pictures go with the menu once the fade is over; the game loads its own.
+    if (util().gameIndex >= 0 && util().gameIndex < kGameCount) CachedPictures::forgetAll();
     if (Ref<Scene> game = createGameScene(util().gameIndex))
         Director::getInstance()->replaceScene(TransitionFade::create(kGameFade, game));
 }

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "Classes/BlingBling.h"
+#include "Classes/CachedPictures.h"
 #include "engine/actions/Actions.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
@@ -122,12 +123,12 @@ std::string GameJigsawPuzzle::fullPictureFile(int theme) const {
 }
 
 void GameJigsawPuzzle::gameBegin() {
-    // The last puzzle's pictures go by name rather than by themeIndex - 1, so that they are
-    // also freed when the theme list wraps round to its start.
-    if (!shownFullPicture.empty()) {
+    // The last puzzle's pictures are freed once it has faded out above the new one. The full
+    // picture goes by name, as its pieces are gone already; by name rather than by
+    // themeIndex - 1, so that it also goes when the theme list wraps round to its start.
+    if (!shownFullPicture.empty())
         TextureCache::getInstance()->removeTextureForKey(shownFullPicture);
-        TextureCache::getInstance()->removeTextureForKey(backgroundFile);
-    }
+    CachedPictures::forget(background);  // the background and the animated picture's atlas
     initGame();
     makeBg();
     playEnabled = true;

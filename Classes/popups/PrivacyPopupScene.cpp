@@ -1,6 +1,7 @@
 #include "Classes/popups/PrivacyPopupScene.h"
 
 #include "Classes/AppConfig.h"
+#include "Classes/CachedPictures.h"
 #include "Classes/MainScene.h"
 #include "Classes/Util.h"
 #include "engine/actions/CallFunc.h"
@@ -237,5 +238,6 @@ void PrivacyPopupScene::clickAcceptButton() {
 }
 
 void PrivacyPopupScene::goMainMenu() {
+    CachedPictures::forgetAll();  // the consent's pictures are not shown again
     Director::getInstance()->replaceScene(MainScene::createScene());
 }

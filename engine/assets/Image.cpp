@@ -149,6 +149,7 @@ bool readJpegSize(const std::vector<uint8_t>& b, int& width, int& height) {
             ++at;
             continue;
         }
+        if (marker == 0xDA) return false;  // the scan began without a frame header
         const size_t length = bigEndian(b, at + 2, 2);
         const bool frame =
             marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
@@ -166,7 +167,12 @@ bool readJpegSize(const std::vector<uint8_t>& b, int& width, int& height) {
 }  // namespace
 
 bool Image::readSize(const std::vector<uint8_t>& bytes, int& width, int& height) {
-    return readPngSize(bytes, width, height) || readJpegSize(bytes, width, height);
+    int w = 0, h = 0;
+    if (!readPngSize(bytes, w, h) && !readJpegSize(bytes, w, h)) return false;
+    if (w <= 0 || h <= 0) return false;
+    width = w;
+    height = h;
+    return true;
 }
 
 Image Image::decode(const std::vector<uint8_t>& bytes, const std::string& nameForLog) {

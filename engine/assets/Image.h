@@ -27,7 +27,8 @@ struct Image {
 
     // Decoding and encoding (PNG, JPEG). Errors are logged; the result is then empty / false.
     static Image decode(const std::vector<uint8_t>& bytes, const std::string& nameForLog);
-    // The size a PNG or JPEG header claims, without decoding; false for anything else.
+    // The size a PNG or JPEG header claims, without decoding; false for other files and for
+    // headers that make no sense (a zero side, a scan without a frame header).
     static bool readSize(const std::vector<uint8_t>& bytes, int& width, int& height);
     bool savePng(const std::string& path) const;
     bool saveJpeg(const std::string& path, int quality = 90) const;  // alpha dropped

@@ -1,5 +1,8 @@
 #include "engine/assets/Texture2D.h"
 
+#include "engine/assets/FileUtils.h"
+#include "engine/base/Log.h"
+
 namespace engine {
 
 Ref<Texture2D> Texture2D::createWithImage(Image image) {
@@ -11,6 +14,48 @@ Ref<Texture2D> Texture2D::createWithPremultiplied(Image image) {
     auto texture = make<Texture2D>();
     texture->image_ = std::move(image);
     return texture;
+}
+
+Ref<Texture2D> Texture2D::createFromFile(std::string path, int width, int height) {
+    auto texture = make<Texture2D>();
+    texture->image_.width = width;
+    texture->image_.height = height;
+    texture->sourceFile_ = std::move(path);
+    texture->released_ = true;
+    return texture;
+}
+
+const Image& Texture2D::image() const {
+    if (released_) reloadPixels();
+    return image_;
+}
+
+Image& Texture2D::mutableImage() {
+    if (released_) reloadPixels();
+    sourceFile_.clear();
+    return image_;
+}
+
+void Texture2D::releasePixels() {
+    if (sourceFile_.empty() || gpuOnly || released_) return;
+    std::vector<uint8_t>().swap(image_.rgba);
+    released_ = true;
+}
+
+// A file that is broken past its header, or changed or vanished meanwhile, must not change the
+// texture's size, which sprites and atlases have measured: its pixels are then transparent.
+void Texture2D::reloadPixels() const {
+    released_ = false;
+    Image image =
+        Image::decode(FileUtils::getInstance()->getDataFromFile(sourceFile_), sourceFile_);
+    if (image.width != image_.width || image.height != image_.height) {
+        log("Texture2D: %s does not hold the %dx%d picture it was measured as; shown blank",
+            sourceFile_.c_str(), image_.width, image_.height);
+        image_ = Image::blank(image_.width, image_.height);
+        return;
+    }
+    image.premultiply();
+    image_ = std::move(image);
 }
 
 }  // namespace engine

@@ -1,8 +1,12 @@
 #pragma once
 // A texture: premultiplied CPU pixels plus, once a renderer drew it, a GPU copy owned by the
-// renderer's backend object. Sizes are known without a GL context.
+// renderer's backend object. Sizes are known without a GL context. A texture read from a file
+// holds its CPU pixels only while they are needed: they are decoded when first asked for and
+// let go once the GPU holds them (they are most of a scene's memory, and the GPU copy is what
+// is drawn); whoever asks for them afterwards gets them read from the file again.
 
 #include <memory>
+#include <string>
 
 #include "engine/assets/Image.h"
 #include "engine/base/Geometry.h"
@@ -22,14 +26,28 @@ class Texture2D : public Object {
     static Ref<Texture2D> createWithImage(Image image);
     // Takes pixels that are premultiplied already.
     static Ref<Texture2D> createWithPremultiplied(Image image);
+    // A picture file of a known size whose pixels are read when first needed (usually when a
+    // renderer uploads them, which then lets them go again).
+    static Ref<Texture2D> createFromFile(std::string path, int width, int height);
 
     int pixelsWide() const { return image_.width; }
     int pixelsHigh() const { return image_.height; }
     Size getContentSize() const { return {float(image_.width), float(image_.height)}; }
 
-    const Image& image() const { return image_; }
-    // Changing the pixels: call markDirty() after so the GPU copy is refreshed.
-    Image& mutableImage() { return image_; }
+    const Image& image() const;  // read from the file again if they were released
+    // Changing the pixels: call markDirty() after so the GPU copy is refreshed. A changed
+    // texture no longer matches its file, so it keeps its pixels from then on.
+    Image& mutableImage();
+
+    // The file the pixels came from (set by the texture cache); empty for pixels made at run
+    // time, which are never released.
+    void setSourceFile(std::string path) { sourceFile_ = std::move(path); }
+    const std::string& sourceFile() const { return sourceFile_; }
+    // For the renderer, once its GPU copy is made: frees the CPU pixels of a texture read from
+    // a file, keeping the size. Does nothing for the others.
+    void releasePixels();
+    bool pixelsReleased() const { return released_; }
+    size_t cpuBytes() const { return image_.rgba.size(); }  // 0 while released
     void markDirty() { ++version_; }
     unsigned version() const { return version_; }
 
@@ -44,7 +62,11 @@ class Texture2D : public Object {
     bool gpuOnly = false;
 
   private:
-    Image image_;
+    void reloadPixels() const;
+
+    mutable Image image_;
+    mutable bool released_ = false;
+    std::string sourceFile_;
     unsigned version_ = 1;
     std::unique_ptr<TextureBackend> backend_;
 };

@@ -43,12 +43,19 @@ Ref<Texture2D> TextureCache::addImage(const std::string& path) {
     }
     if (auto found = textures_.find(fullPath); found != textures_.end()) return found->second;
 
-    Image image = Image::decode(FileUtils::getInstance()->getDataFromFile(fullPath), fullPath);
-    if (image.empty()) {
+    std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(fullPath);
+    Ref<Texture2D> texture;
+    int width = 0, height = 0;
+    if (Image::readSize(bytes, width, height)) {
+        // Decoded when first drawn: a scene's pictures never all wait decoded at once.
+        texture = Texture2D::createFromFile(fullPath, width, height);
+    } else if (Image image = Image::decode(bytes, fullPath); !image.empty()) {
+        texture = Texture2D::createWithImage(std::move(image));
+        texture->setSourceFile(fullPath);
+    } else {
         reportOnce(fullPath, "cannot load image " + fullPath);
         return nullptr;
     }
-    auto texture = Texture2D::createWithImage(std::move(image));
     textures_[fullPath] = texture;
     return texture;
 }
@@ -88,7 +95,7 @@ void TextureCache::removeUnusedTextures() {
 size_t TextureCache::totalBytes() const {
     size_t bytes = 0;
     for (const auto& [key, texture] : textures_)
-        bytes += texture->image().rgba.size();
+        bytes += texture->cpuBytes();
     return bytes;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// Textures by file, decoded on the CPU when first asked for and kept until removed. The key is
-// the full path the name resolves to, so two spellings of one file share a texture. The GPU
-// copy is made later by the renderer, only if there is one.
+// Textures by file, kept until removed. The key is the full path the name resolves to, so two
+// spellings of one file share a texture. A PNG or JPEG file is only measured when it is asked
+// for; its pixels are decoded when first needed, usually by the renderer making the GPU copy,
+// which then lets the CPU copy go (see Texture2D).
 
 #include <cstddef>
 #include <map>

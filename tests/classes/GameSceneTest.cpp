@@ -433,6 +433,29 @@ TEST_F(GameSceneTest, HomeInThePanelLeavesWithAThreeSecondFade) {
     EXPECT_EQ(runningLayer(), "MainScene");
 }
 
+// A game's timed step still pending when the child leaves must not build anything in the 3 s
+// the old scene fades: not on the layer, and not on a node as deep as a game's pieces sit.
+TEST_F(GameSceneTest, LeavingWithATimedStepPendingBuildsNothingDuringTheFade) {
+    GameScene* game = start();
+    int built = 0;
+    auto step = [&] {
+        return Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { ++built; }));
+    };
+    Node* deep = game;
+    for (int level = 0; level < 5; ++level) {
+        auto child = Node::create();
+        deep->addChild(child);
+        deep = child.get();
+    }
+    game->runAction(step());
+    deep->runAction(step());
+    game->menuStopCallback(nullptr);
+    game->menuExitCallback(panelButton(0));
+    h.step(3.2f);
+    EXPECT_EQ(runningLayer(), "MainScene");
+    EXPECT_EQ(built, 0);
+}
+
 TEST_F(GameSceneTest, ExitQuestionYesLeavesAndNoKeepsTheGame) {
     struct Case {
         int index;

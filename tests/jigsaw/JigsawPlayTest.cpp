@@ -439,6 +439,10 @@ TEST_F(JigsawPlayTest, TheNinthSnapFadesThePiecesAnimatesAndBuildsTheNextTheme) 
     const std::string oldPicture = game->fullPictureFile(0);
     const std::string oldBackgroundFile = game->backgroundFile;
     SkeletonAnimation* skeleton = game->pictureSkeleton;
+    std::vector<std::string> oldAtlasPages;
+    for (const AtlasPage& page : skeleton->getSkeleton()->data().atlas->pages())
+        oldAtlasPages.push_back(page.texture->sourceFile());
+    ASSERT_FALSE(oldAtlasPages.empty());
     ASSERT_TRUE(cached(oldPicture));
     ASSERT_TRUE(cached(oldBackgroundFile));
     solveAllButSnapLastNow();
@@ -471,6 +475,9 @@ TEST_F(JigsawPlayTest, TheNinthSnapFadesThePiecesAnimatesAndBuildsTheNextTheme) 
     EXPECT_EQ(pictureOf(game->boardPieces[0].get()), game->fullPictureFile(1));
     EXPECT_GT(oldBackground->getLocalZOrder(), game->background->getLocalZOrder());
     EXPECT_FALSE(cached(oldPicture));
+    for (const std::string& page : oldAtlasPages)
+        EXPECT_FALSE(cached(page)) << page;
+    EXPECT_TRUE(cached(game->gamePath + "data_item.png")) << "the sheet is not loaded twice";
     if (game->backgroundFile != oldBackgroundFile) {
         EXPECT_FALSE(cached(oldBackgroundFile));
     }

@@ -5,6 +5,7 @@
 
 #include "Classes/popups/AdAppPopup.h"
 #include "MenuFixture.h"
+#include "engine/runtime/EventListenerTouchOneByOne.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
@@ -149,6 +150,33 @@ TEST_F(AdAppPopupTest, ReportsTheImpressionAndEachStorePress) {
     tapNode(button(*popup, AdAppPopup::kCloseTag));
     EXPECT_FALSE(popup->getParent());
     EXPECT_EQ(playCount("sound/ui_base_2.mp3"), 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AdAppPopupTest, NoTouchReachesTheMenuBeneath) {
+    int pressed = 0, touched = 0;
+    auto below = MenuItem::create(Director::kDesignSize, [&](Object*) { ++pressed; });
+    below->setAnchorPoint({0, 0});
+    auto menu = Menu::create(below);
+    menu->setPosition(0, 0);
+    h().director().getRunningScene()->addChild(menu);
+    auto characters = EventListenerTouchOneByOne::create();  // as the menu's own listener
+    characters->onTouchBegan = [&](Touch*, Event*) { return ++touched, false; };
+    h().director().getEventDispatcher()->addEventListenerWithSceneGraphPriority(characters,
+                                                                                menu.get());
+    auto popup = open();
+    Node* picture = popup->getChildByTag(0)->getChildByTag(1);  // on the dim layer
+    ASSERT_NE(picture, nullptr);
+    for (Vec2 at : {Vec2{5, 5}, Vec2{1019, 609}, picture->convertToWorldSpace({10, 10})}) {
+        h().tap(at);
+        h().drag(at, at + Vec2{0, -50}, 0.1f);
+    }
+    EXPECT_EQ(pressed, 0);
+    EXPECT_EQ(touched, 0);
+    EXPECT_TRUE(popup->getParent());
 }
 
 }  // namespace

@@ -216,6 +216,7 @@ GlTexture* GlRenderer::prepareTexture(Texture2D* texture) {
         std::make_unique<GlTexture>(context_.lifetime(), texture->image(), texture->version());
     gl = fresh.get();
     texture->setBackend(std::move(fresh));
+    texture->releasePixels();  // drawn from the GPU copy from now on
     return gl;
 }
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <utility>
 
 #include "engine/assets/FileUtils.h"
 #include "tests/engine/assets/TestFiles.h"
@@ -128,3 +131,67 @@ TEST_F(TextureCacheTest, PixelsMadeAtRunTimeAreCachedUnderTheirKey) {
 }
 
 }  // namespace
+
+// Once the GPU holds a file's pixels the CPU copy may go; whoever asks for the pixels later
+// (a new GL context, code reading them) gets them from the file again, unchanged.
+TEST_F(TextureCacheTest, ReleasedPixelsOfAFileComeBackFromTheFile) {
+    Ref<Texture2D> texture = cache()->addImage("box.png");
+    const std::vector<uint8_t> pixels = texture->image().rgba;
+    texture->releasePixels();
+    EXPECT_TRUE(texture->pixelsReleased());
+    EXPECT_EQ(cache()->totalBytes(), 0u);
+    EXPECT_EQ(texture->getContentSize(), Size(4, 2)) << "the size stays known";
+    EXPECT_EQ(texture->image().rgba, pixels);
+    EXPECT_FALSE(texture->pixelsReleased());
+    EXPECT_EQ(cache()->totalBytes(), pixels.size());
+}
+
+TEST_F(TextureCacheTest, PixelsWithoutAFileOrChangedSinceAreNeverReleased) {
+    Ref<Texture2D> made = cache()->addImage(Image::blank(2, 2), "made");
+    Ref<Texture2D> changed = cache()->addImage("other.png");
+    changed->mutableImage().pixel(0, 0)[3] = 255;
+    changed->markDirty();
+    for (Texture2D* texture : {made.get(), changed.get()}) {
+        texture->releasePixels();
+        EXPECT_FALSE(texture->pixelsReleased());
+        EXPECT_FALSE(texture->image().rgba.empty());
+    }
+    EXPECT_EQ(changed->image().pixel(0, 0)[3], 255) << "the change survives";
+}
+
+TEST_F(TextureCacheTest, AFileThatChangedSizeBeforeTheReloadGivesBlankPixelsOfTheOldSize) {
+    Ref<Texture2D> texture = cache()->addImage("box.png");
+    texture->releasePixels();
+    ASSERT_TRUE(Image::blank(8, 8).savePng(dir / "img/box.png"));
+    const Image& image = texture->image();
+    EXPECT_EQ(image.width, 4);
+    EXPECT_EQ(image.rgba, Image::blank(4, 2).rgba);
+    EXPECT_TRUE(logs.contains("does not hold the 4x2 picture"));
+}
+
+TEST_F(TextureCacheTest, AFileIsMeasuredWhenLoadedAndDecodedWhenItsPixelsAreNeeded) {
+    Ref<Texture2D> texture = cache()->addImage("box.png");
+    EXPECT_EQ(texture->getContentSize(), Size(4, 2));
+    EXPECT_EQ(cache()->totalBytes(), 0u) << "nothing decoded yet";
+    EXPECT_EQ(texture->image().pixel(3, 0)[3], 128);
+    EXPECT_EQ(cache()->totalBytes(), 4u * 2 * 4);
+}
+
+TEST_F(TextureCacheTest, HeadersGiveTheSizeOfPngAndJpegFilesOnly) {
+    Image picture = Image::blank(5, 3);
+    ASSERT_TRUE(picture.savePng(dir / "img/p.png"));
+    ASSERT_TRUE(picture.saveJpeg(dir / "img/p.jpg"));
+    struct Case {
+        const char* file;
+        bool known;
+    };
+    for (Case c : {Case{"p.png", true}, Case{"p.jpg", true}, Case{"broken.png", false}}) {
+        std::ifstream in(dir / std::string("img/") + c.file, std::ios::binary);
+        std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+        int width = 0, height = 0;
+        EXPECT_EQ(Image::readSize(bytes, width, height), c.known) << c.file;
+        if (c.known) {
+            EXPECT_EQ((std::pair{width, height}), (std::pair{5, 3})) << c.file;
+        }
+    }
+}

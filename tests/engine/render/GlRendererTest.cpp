@@ -1,8 +1,10 @@
 #include "engine/render/gl/GlRenderer.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "GlTestFixture.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/base/AffineTransform.h"
 
 using namespace engine;
@@ -240,4 +242,28 @@ TEST_F(GlRendererTest, EmptyTextureDrawsNothing) {
     renderer->endFrame();
     EXPECT_EQ(renderer->drawCallsLastFrame(), 0);
     EXPECT_EQ(colourAt(frame(), 32, 32), black);
+}
+
+// A texture read from a file gives up its CPU pixels once uploaded; a renderer on a new
+// context reads the file again and draws the same picture.
+TEST_F(GlRendererTest, AFileTextureDrawsFromItsGpuCopyAndAgainOnANewContext) {
+    const std::string path = ::testing::TempDir() + "gl-release-corners.png";
+    ASSERT_TRUE(cornersTexture()->image().savePng(path));  // opaque: premultiplied is straight
+    Ref<Texture2D> texture = TextureCache::getInstance()->addImage(path);
+    ASSERT_TRUE(texture);
+    texture->linearFilter = false;
+    for (int context = 0; context < 2; ++context) {
+        SCOPED_TRACE(context == 0 ? "first context" : "new context");
+        if (context == 1) open(64, 64);
+        renderer->beginFrame({64, 64});
+        Quad quad = rectQuad({16, 16, 32, 32});
+        renderer->drawQuads(texture, BlendFunc::premultiplied(), {&quad, 1});
+        renderer->endFrame();
+        EXPECT_TRUE(texture->pixelsReleased());
+        Image image = frame();
+        EXPECT_PRED3(near, colourAt(image, 20, 44), red, 2);
+        EXPECT_PRED3(near, colourAt(image, 44, 20), white, 2);
+    }
+    TextureCache::destroyInstance();
+    std::remove(path.c_str());
 }
