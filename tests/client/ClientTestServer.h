@@ -22,7 +22,16 @@ class ClientTestServer {
     ClientTestServer() {
         server_.set_keep_alive_max_count(1);
         addRoutes();
+        // The library listens with a backlog of 5: on a loaded machine the surplus connections
+        // wait seconds for a retransmitted handshake. Listening again raises the backlog.
+        socket_t listening = INVALID_SOCKET;
+        server_.set_socket_options([&listening](socket_t sock) {
+            int yes = 1;
+            setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+            listening = sock;
+        });
         port_ = server_.bind_to_any_port("127.0.0.1");
+        if (port_ > 0 && listening != INVALID_SOCKET) ::listen(listening, 256);
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         // stop() is lost on a server that is not listening yet: wait (bounded) until it is.
         for (int i = 0; i < 5000 && port_ > 0 && !server_.is_running(); ++i)

@@ -30,6 +30,9 @@ Level measure() {
 class RoundTripTest : public MenuFixture {
   protected:
     void roundTrip() {
+        // Leaving a game drops the requests still in flight; the harness's time runs far
+        // faster than a real network, so the menu's report is waited for before the game.
+        ASSERT_TRUE(stepUntil([&] { return replies == sent; }));
         tapNode(menu()->getGameMenu()->getChildByTag(5));
         h().step(4.2f);
         ASSERT_EQ(runningLayer(), "GameJigsawPuzzle");
@@ -43,7 +46,8 @@ class RoundTripTest : public MenuFixture {
         ASSERT_NE(menu()->getGameMenu(), nullptr);
         h().step(0.6f);  // past the moment a promotion popup would open
         // The fire-and-forget report is an object until its answer is delivered.
-        ASSERT_TRUE(stepUntil([&] { return replies == sent; }));
+        ASSERT_TRUE(stepUntil([&] { return replies == sent; }))
+            << sent << " requests sent, " << replies << " replies";
     }
     void SetUp() override {
         MenuFixture::SetUp();
