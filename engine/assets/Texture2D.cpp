@@ -25,6 +25,14 @@ Ref<Texture2D> Texture2D::createFromFile(std::string path, int width, int height
     return texture;
 }
 
+Ref<Texture2D> Texture2D::createGpuOnly(int width, int height) {
+    auto texture = make<Texture2D>();
+    texture->image_.width = width;
+    texture->image_.height = height;
+    texture->gpuOnly = true;
+    return texture;
+}
+
 const Image& Texture2D::image() const {
     if (released_) reloadPixels();
     return image_;

@@ -29,6 +29,9 @@ class Texture2D : public Object {
     // A picture file of a known size whose pixels are read when first needed (usually when a
     // renderer uploads them, which then lets them go again).
     static Ref<Texture2D> createFromFile(std::string path, int width, int height);
+    // A render target's colour buffer: only the size on the CPU side, the GPU copy is the
+    // picture (gpuOnly), so no blank pixels are kept for it.
+    static Ref<Texture2D> createGpuOnly(int width, int height);
 
     int pixelsWide() const { return image_.width; }
     int pixelsHigh() const { return image_.height; }

@@ -27,7 +27,7 @@ void clearToTransparent() {
 }
 }  // namespace
 
-GlFramebuffer::GlFramebuffer(GlContext::Lifetime context, int width, int height)
+GlFramebuffer::GlFramebuffer(GlContext::Lifetime context, int width, int height, Stencil stencil)
     : context_(std::move(context)), width_(std::max(width, 1)), height_(std::max(height, 1)) {
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
@@ -37,7 +37,17 @@ GlFramebuffer::GlFramebuffer(GlContext::Lifetime context, int width, int height)
     glGenFramebuffers(1, &fbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colourName_, 0);
+    if (stencil == Stencil::Now) attachStencil();
+    complete_ = checkComplete();
+    clearToTransparent();
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+}
 
+void GlFramebuffer::attachStencil() {
+    if (stencil_ != 0) return;
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glGenRenderbuffers(1, &stencil_);
     glBindRenderbuffer(GL_RENDERBUFFER, stencil_);
     if (hasExtension("GL_OES_packed_depth_stencil")) {
@@ -47,18 +57,24 @@ GlFramebuffer::GlFramebuffer(GlContext::Lifetime context, int width, int height)
         glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, width_, height_);
     }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, stencil_);
-
-    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    complete_ = status == GL_FRAMEBUFFER_COMPLETE;
-    if (!complete_) log("GlFramebuffer: %dx%d incomplete (0x%x)", width_, height_, status);
-    clearToTransparent();
+    complete_ = checkComplete();
+    glStencilMask(0xFF);
+    glClearStencil(0);
+    glClear(GL_STENCIL_BUFFER_BIT);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+}
+
+bool GlFramebuffer::checkComplete() {
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE)
+        log("GlFramebuffer: %dx%d incomplete (0x%x)", width_, height_, status);
+    return status == GL_FRAMEBUFFER_COMPLETE;
 }
 
 GlFramebuffer::~GlFramebuffer() {
     if (!GlContext::isCurrent(context_)) return;
     glDeleteFramebuffers(1, &fbo_);
-    glDeleteRenderbuffers(1, &stencil_);
+    if (stencil_ != 0) glDeleteRenderbuffers(1, &stencil_);
 }
 
 }  // namespace engine

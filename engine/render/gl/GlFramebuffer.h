@@ -14,7 +14,9 @@ namespace engine {
 
 class GlFramebuffer {
   public:
-    GlFramebuffer(GlContext::Lifetime context, int width, int height);
+    enum class Stencil { Now, WhenFirstNeeded };
+    GlFramebuffer(GlContext::Lifetime context, int width, int height,
+                  Stencil stencil = Stencil::Now);
     ~GlFramebuffer();
     GlFramebuffer(const GlFramebuffer&) = delete;
     GlFramebuffer& operator=(const GlFramebuffer&) = delete;
@@ -25,10 +27,14 @@ class GlFramebuffer {
     int width() const { return width_; }
     int height() const { return height_; }
 
+    void attachStencil();  // cleared to 0; does nothing when there is one
+
     // Gives away the colour texture; the framebuffer keeps drawing into it.
     std::unique_ptr<GlTexture> takeColourTexture() { return std::move(colour_); }
 
   private:
+    bool checkComplete();
+
     GlContext::Lifetime context_;
     int width_, height_;
     std::unique_ptr<GlTexture> colour_;

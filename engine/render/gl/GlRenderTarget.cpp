@@ -8,10 +8,11 @@ GlRenderTarget::GlRenderTarget(GlContext::Lifetime context, int width, int heigh
     : width_(std::max(width, 1)),
       height_(std::max(height, 1)),
       context_(context),
-      framebuffer_(std::make_unique<GlFramebuffer>(std::move(context), width_, height_)) {
-    // The CPU image only carries the size; the GPU copy is the picture.
-    texture_ = Texture2D::createWithPremultiplied(Image::blank(width_, height_));
-    texture_->gpuOnly = true;
+      // The stencil comes with the first clip drawn into the target: most targets (a drawing's
+      // pages and their history) never clip, and the buffer costs as much as the colour.
+      framebuffer_(std::make_unique<GlFramebuffer>(std::move(context), width_, height_,
+                                                   GlFramebuffer::Stencil::WhenFirstNeeded)) {
+    texture_ = Texture2D::createGpuOnly(width_, height_);
     texture_->setBackend(framebuffer_->takeColourTexture());
 }
 
@@ -19,6 +20,10 @@ GlRenderTarget::~GlRenderTarget() = default;
 
 bool GlRenderTarget::isValid() const {
     return framebuffer_->isComplete();
+}
+
+void GlRenderTarget::needStencil() {
+    framebuffer_->attachStencil();
 }
 
 unsigned GlRenderTarget::framebuffer() const {

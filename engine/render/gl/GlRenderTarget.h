@@ -1,5 +1,6 @@
 #pragma once
-// A render target on the GPU: a framebuffer with an RGBA colour texture and a stencil buffer.
+// A render target on the GPU: a framebuffer with an RGBA colour texture, and a stencil buffer
+// from the first clip drawn into it.
 //
 // Orientation: GL stores the framebuffer's bottom row first, so in the target's texture v = 0
 // is the BOTTOM of what was drawn (the origin of the target's lower-left coordinates) and
@@ -29,6 +30,7 @@ class GlRenderTarget : public RenderTarget {
     int height() const override { return height_; }
 
     unsigned framebuffer() const;  // GL name
+    void needStencil();            // before the first clip: attaches the stencil buffer
     bool belongsTo(const GlContext::Lifetime& context) const;
 
   private:

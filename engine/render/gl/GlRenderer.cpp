@@ -266,6 +266,7 @@ void GlRenderer::beginClipMask(float alphaThreshold, bool inverted) {
         log("GlRenderer: clips nested deeper than the stencil holds");
         return;
     }
+    if (current().target) current().target->needStencil();
     current().clipLevel = parent + 1;
     current().clips.push_back({inverted});
     drawingMask_ = false;
@@ -351,7 +352,7 @@ void GlRenderer::pushTarget(RenderTarget* target) {
         return;
     }
     Size size(float(gl->width()), float(gl->height()));
-    targets_.push_back({gl->framebuffer(), {gl->width(), gl->height()}, size, 0, true});
+    targets_.push_back({gl->framebuffer(), {gl->width(), gl->height()}, size, 0, true, gl});
     applyTarget();
 }
 

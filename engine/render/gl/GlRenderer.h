@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class GlRenderTarget;
+
 class GlProgram;
 class GlQuadBatch;
 class GlTexture;
@@ -61,7 +63,8 @@ class GlRenderer : public Renderer {
         Size projection;
         int clipLevel = 0;  // stencil value inside the innermost clip
         bool valid = true;  // false for a target that could not be bound: draws are dropped
-        std::vector<ClipArea> clips;  // one per open clip level
+        GlRenderTarget* target = nullptr;  // null for the frame
+        std::vector<ClipArea> clips;       // one per open clip level
     };
 
     void flush();

@@ -146,3 +146,31 @@ TEST_F(GlClipTest, MaskDrawsDoNotShowAndClipsDoNotLeakIntoTheNextFrame) {
     renderer->endFrame();
     EXPECT_EQ(colourAt(frame(), 2, 2), blue);
 }
+
+// A render target gets its stencil with its first clip: the mask holds there as in the frame,
+// also for a target drawn into before without any clip.
+TEST_F(GlClipTest, ClipsInsideARenderTargetHoldFromTheFirstOne) {
+    auto target = renderer->createRenderTarget(64, 64);
+    renderer->beginFrame({64, 64});
+    renderer->pushTarget(target.get());
+    renderer->clearTarget({0, 0, 0, 1});
+    fill(green);  // no clip yet
+    const Mask mask{{32, 32}, 16, false};
+    drawMask(mask);
+    fill(red);
+    renderer->popClip();
+    renderer->popTarget();
+    renderer->endFrame();
+    Image pixels;
+    ASSERT_TRUE(renderer->readTargetPixels(target.get(), pixels));
+    int judged = 0;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            Vec2 p(x + 0.5f, 63.5f - y);  // the read-back is upright, row 0 at the top
+            if (mask.nearEdge(p)) continue;
+            ASSERT_EQ(colourAt(pixels, x, y), mask.contains(p) ? red : green) << x << "," << y;
+            ++judged;
+        }
+    }
+    EXPECT_GT(judged, 3500);
+}
