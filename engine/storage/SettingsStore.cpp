@@ -22,8 +22,10 @@ namespace engine {
 
 namespace {
 
+// Numbers arrive as their text and are converted with from_chars: exact, and clear of the
+// JSON library's full-precision path, which reads out of bounds on some long mantissas.
 constexpr unsigned kParseFlags =
-    rapidjson::kParseFullPrecisionFlag | rapidjson::kParseNanAndInfFlag;
+    rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseNanAndInfFlag;
 // Not-a-number and infinities are written as such rather than breaking the document.
 constexpr unsigned kWriteFlags = rapidjson::kWriteNanAndInfFlag;
 using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>,
@@ -108,11 +110,21 @@ class SettingsCollector
     bool Null() { return scalar(std::nullopt); }
     bool Bool(bool b) { return scalar(SettingsStore::Value(b)); }
     bool Int(int i) { return scalar(SettingsStore::Value(i)); }
-    bool Uint(unsigned u) { return number(double(u)); }
-    bool Int64(int64_t i) { return number(double(i)); }
-    bool Uint64(uint64_t u) { return number(double(u)); }
+    // With numbers as text the reader hands every number to RawNumber.
+    bool Uint(unsigned u) { return scalar(SettingsStore::Value(double(u))); }
+    bool Int64(int64_t i) { return scalar(SettingsStore::Value(double(i))); }
+    bool Uint64(uint64_t u) { return scalar(SettingsStore::Value(double(u))); }
     bool Double(double d) { return scalar(SettingsStore::Value(d)); }
-    bool RawNumber(const char*, rapidjson::SizeType, bool) { return false; }
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
+        const char* end = text + length;
+        int whole = 0;
+        if (auto [at, error] = std::from_chars(text, end, whole); error == std::errc{} && at == end)
+            return scalar(SettingsStore::Value(whole));
+        double number = 0;
+        auto [at, error] = std::from_chars(text, end, number);
+        if (error == std::errc{} && at == end) return scalar(SettingsStore::Value(number));
+        return specialNumber(std::string_view(text, length));
+    }
     bool String(const char* text, rapidjson::SizeType length, bool) {
         return scalar(SettingsStore::Value(std::string(text, length)));
     }
@@ -138,9 +150,13 @@ class SettingsCollector
     bool EndArray(rapidjson::SizeType) { return end(); }
 
   private:
-    bool number(double d) {
-        // An int-sized value arrives through Int(); larger integers are kept as doubles.
-        return scalar(SettingsStore::Value(d));
+    // NaN and the infinities, which the writer stores as such; a number out of range is no
+    // setting (from_chars refuses it) and stops the reading like other damage.
+    bool specialNumber(std::string_view text) {
+        if (text == "NaN") return scalar(SettingsStore::Value(std::nan("")));
+        if (text == "Infinity") return scalar(SettingsStore::Value(HUGE_VAL));
+        if (text == "-Infinity") return scalar(SettingsStore::Value(-HUGE_VAL));
+        return false;
     }
     bool scalar(std::optional<SettingsStore::Value> value) {
         if (depth_ != 1 || !topIsObject) return true;

@@ -184,6 +184,9 @@ TEST_F(SettingsStoreTest, DamagedFileKeepsWhatReadsWellAndACopy) {
         {"{\"a\": 1,}", -1},
         {"{\"a\": 1e999999999999}", -1},
         {"{\"popup_index\": 3, \"broken\": tru", 3},
+        // Long mantissas with tiny exponents once read out of bounds in the JSON library.
+        {"333.3333333333333333332E-333", -1},
+        {"{\"popup_index\": 3, \"x\": 333.3333333333333333332E-333}", 3},
         {"{\"popup_index\": 3, \"b\": \"cut", 3},
         {std::string("{\"popup_index\": 3, \"n\": \"") + '\0' + "\"}", 3},
     };
