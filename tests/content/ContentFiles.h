@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "content/toolkit/Image.h"
 
 // Readers for the generated content, for the checks that walk what the app reads.
 namespace content_test {
@@ -21,8 +24,10 @@ struct Sheet {
     std::vector<std::string> names;  // in file order
     std::vector<FrameRect> rects;    // frame rects, same order
 };
-Sheet readSheet(const std::filesystem::path& plist);                     // sprite-sheet plist
-std::set<std::string> readStringKeys(const std::filesystem::path& xml);  // string-table keys
+Sheet readSheet(const std::filesystem::path& plist);                      // sprite-sheet plist
+const FrameRect* findFrame(const Sheet& sheet, const std::string& name);  // null if missing
+FrameRect rectOf(const Sheet& sheet, const std::string& name);            // all zero if missing
+std::set<std::string> readStringKeys(const std::filesystem::path& xml);   // string-table keys
 std::set<std::string> readAnimationNames(const std::filesystem::path& skeletonJson);
 
 struct PngSize {
@@ -30,5 +35,14 @@ struct PngSize {
     int width = 0, height = 0;
 };
 PngSize readPngSize(const std::filesystem::path& png);  // from the IHDR chunk
+
+// A JPEG or PNG decoded by SDL_image: straight RGBA, rows from the top; 0 x 0 when it does
+// not decode (IMG_GetError() says why).
+content::Image decodePicture(const std::filesystem::path& file);
+
+struct PictureSize {
+    int width = 0, height = 0;
+};
+PictureSize pictureSize(const std::filesystem::path& file);  // 0 x 0 when it does not load
 
 }  // namespace content_test
