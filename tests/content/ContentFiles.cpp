@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 #include <rapidjson/document.h>
 #include <pugixml.hpp>
 
@@ -19,6 +20,16 @@ std::filesystem::path contentDir() {
 std::vector<uint8_t> readBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void expectFilesPresent(const std::vector<std::string>& files) {
+    for (const auto& file : files) {
+        const auto path = contentDir() / file;
+        EXPECT_TRUE(std::filesystem::is_regular_file(path)) << "missing " << file;
+        if (std::filesystem::is_regular_file(path)) {
+            EXPECT_GT(std::filesystem::file_size(path), 0u) << "empty " << file;
+        }
+    }
 }
 
 namespace {

@@ -13,6 +13,8 @@ namespace content_test {
 
 std::filesystem::path contentDir();  // the generated tree this build uses
 std::vector<uint8_t> readBytes(const std::filesystem::path& file);
+// Each file, relative to the content tree, is there and not empty.
+void expectFilesPresent(const std::vector<std::string>& files);
 
 struct FrameRect {
     int x = 0, y = 0, width = 0, height = 0;

@@ -127,13 +127,7 @@ TEST(MenuJigsawContentCheck, EveryFileTheMenuAndTheJigsawReadExists) {
     for (const auto& theme : kThemes)
         for (const char* ext : {"_full.jpg", ".json", ".atlas", ".png"})
             files.push_back(kJigsaw + theme + ext);
-    for (const auto& file : files) {
-        const auto path = contentDir() / file;
-        EXPECT_TRUE(std::filesystem::is_regular_file(path)) << "missing " << file;
-        if (std::filesystem::is_regular_file(path)) {
-            EXPECT_GT(std::filesystem::file_size(path), 0u) << "empty " << file;
-        }
-    }
+    content_test::expectFilesPresent(files);
 }
 
 TEST(MenuJigsawContentCheck, SheetsHoldEveryFrameTheyAreAskedFor) {

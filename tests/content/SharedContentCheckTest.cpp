@@ -74,13 +74,7 @@ std::vector<std::string> requiredFiles() {
 TEST(SharedContentCheck, EveryFileTheFrameAndPopupsReadExists) {
     ASSERT_TRUE(std::filesystem::is_directory(contentDir()))
         << "no generated content in " << contentDir() << " (build the content target)";
-    for (const auto& file : requiredFiles()) {
-        const auto path = contentDir() / file;
-        EXPECT_TRUE(std::filesystem::is_regular_file(path)) << "missing " << file;
-        if (std::filesystem::is_regular_file(path)) {
-            EXPECT_GT(std::filesystem::file_size(path), 0u) << "empty " << file;
-        }
-    }
+    content_test::expectFilesPresent(requiredFiles());
 }
 
 TEST(SharedContentCheck, SheetsHoldEveryFrameTheAppNames) {
