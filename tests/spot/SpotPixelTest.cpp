@@ -13,6 +13,8 @@
 
 using namespace engine;
 using testsupport::keepForALook;
+using testsupport::pixelAt;
+using testsupport::Rgb;
 
 namespace {
 constexpr int kHeight = testsupport::kFrameHeight;
@@ -23,15 +25,13 @@ constexpr int kPlainlyDiffers = 60;
 constexpr Vec2 kPauseButton{984, 574};
 
 int difference(const Image& image, int x1, int x2, int yUp) {
-    const uint8_t* a = image.pixel(x1, image.height - 1 - yUp);
-    const uint8_t* b = image.pixel(x2, image.height - 1 - yUp);
-    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+    const Rgb a = pixelAt(image, x1, yUp), b = pixelAt(image, x2, yUp);
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
 }
 
 bool isRingRed(const Image& image, Vec2 at) {
-    const uint8_t* p =
-        image.pixel(static_cast<int>(at.x), image.height - 1 - static_cast<int>(at.y));
-    return p[0] > 200 && p[1] < 130 && p[2] < 130;
+    const Rgb p = pixelAt(image, static_cast<int>(at.x), static_cast<int>(at.y));
+    return p.r > 200 && p.g < 130 && p.b < 130;
 }
 }  // namespace
 
