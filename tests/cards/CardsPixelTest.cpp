@@ -3,21 +3,17 @@
 // turned up exactly its face.
 
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "CardsFixture.h"
-#include "engine/assets/FileUtils.h"
 #include "engine/assets/Image.h"
 #include "engine/assets/SpriteFrameCache.h"
-#include "engine/render/gl/EglContext.h"
-#include "engine/render/gl/GlRenderer.h"
+#include "support/GlPixelTest.h"
 
 using namespace engine;
 
 namespace {
-constexpr int kWidth = 1024, kHeight = 614;
 constexpr int kTolerance = 3;  // blending rounds differently on the GPU
 constexpr int kGrid = 7;       // sample every seventh pixel of a card
 
@@ -28,41 +24,22 @@ bool samePixel(const uint8_t* a, const uint8_t* b) {
 }
 }  // namespace
 
-class CardsPixelTest : public CardsFixture {
+class CardsPixelTest : public testsupport::GlPixelTest<CardsFixture> {
   protected:
-    void SetUp() override {
-        context = std::make_unique<EglContext>(kWidth, kHeight);
-        if (!context->isValid()) GTEST_SKIP() << "no surfaceless EGL context on this machine";
-        renderer = std::make_unique<GlRenderer>(*context);
-        ASSERT_TRUE(renderer->isValid());
-    }
-    void TearDown() override {
-        if (Director::instanceIfExists()) h.director().setRenderer(&h.renderer());
-        renderer.reset();
-        context.reset();
-    }
-
-    // One frame through GL; the steps between frames draw nothing, which keeps the test fast
-    // on a software rasteriser. The touch stars are taken away first.
+    // One frame through GL, the touch stars taken away first.
     Image drawFrame() {
         std::vector<Node*> stars;
         for (const Ref<Node>& child : game->getChildren())
             if (child->getLocalZOrder() == 98) stars.push_back(child.get());
         for (Node* star : stars)
             star->removeFromParent();
-        h.director().setRenderer(renderer.get());
-        h.frames(1);
-        Image image;
-        EXPECT_TRUE(renderer->readFramePixels(image));
-        h.director().setRenderer(&h.renderer());
-        return image;
+        return GlPixelTest::drawFrame();
     }
 
     // Counts the opaque pixels of `frameName` that card `index` shows unchanged on screen; a
     // differing pixel fails the test.
     int matchingPixels(const Image& screen, int index, const std::string& frameName) {
-        const Image sheet = Image::decode(
-            FileUtils::getInstance()->getDataFromFile(game->gamePath + "data_card.png"), "sheet");
+        const Image sheet = testsupport::loadImage(game->gamePath + "data_card.png");
         const Rect rect =
             SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName)->getRect();
         const Vec2 centre = onScreen(index);
@@ -83,9 +60,6 @@ class CardsPixelTest : public CardsFixture {
             }
         return matching;
     }
-
-    std::unique_ptr<EglContext> context;
-    std::unique_ptr<GlRenderer> renderer;
 };
 
 TEST_F(CardsPixelTest, AFaceDownCardShowsItsBackAndATurnedCardItsFace) {

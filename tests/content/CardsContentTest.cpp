@@ -18,18 +18,13 @@
 namespace {
 
 using content_test::contentDir;
+using content_test::rectOf;
 
 const std::string kCards = "game3_7_en/";
 const char* const kLetters[] = {"a", "b", "c", "d"};
 
 std::string faceName(const std::string& letter, int n) {
     return letter + "_" + std::to_string(n) + ".png";
-}
-
-content_test::FrameRect rectOf(const content_test::Sheet& sheet, const std::string& name) {
-    const auto it = std::find(sheet.names.begin(), sheet.names.end(), name);
-    if (it == sheet.names.end()) return {};
-    return sheet.rects[static_cast<size_t>(it - sheet.names.begin())];
 }
 
 // Share of pixels in which two equally sized frames of one texture differ clearly.

@@ -1,8 +1,12 @@
 #include "ContentFiles.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
 #include <rapidjson/document.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -16,6 +20,16 @@ std::filesystem::path contentDir() {
 std::vector<uint8_t> readBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void expectFilesPresent(const std::vector<std::string>& files) {
+    for (const auto& file : files) {
+        const auto path = contentDir() / file;
+        EXPECT_TRUE(std::filesystem::is_regular_file(path)) << "missing " << file;
+        if (std::filesystem::is_regular_file(path)) {
+            EXPECT_GT(std::filesystem::file_size(path), 0u) << "empty " << file;
+        }
+    }
 }
 
 namespace {
@@ -68,6 +82,17 @@ Sheet readSheet(const std::filesystem::path& plist) {
     return sheet;
 }
 
+const FrameRect* findFrame(const Sheet& sheet, const std::string& name) {
+    const auto it = std::find(sheet.names.begin(), sheet.names.end(), name);
+    if (it == sheet.names.end()) return nullptr;
+    return &sheet.rects[static_cast<size_t>(it - sheet.names.begin())];
+}
+
+FrameRect rectOf(const Sheet& sheet, const std::string& name) {
+    const FrameRect* rect = findFrame(sheet, name);
+    return rect ? *rect : FrameRect{};
+}
+
 std::set<std::string> readStringKeys(const std::filesystem::path& xml) {
     std::set<std::string> keys;
     pugi::xml_document doc;
@@ -100,6 +125,32 @@ PngSize readPngSize(const std::filesystem::path& png) {
                int(bytes[at + 3]);
     };
     return {true, big(16), big(20)};
+}
+
+content::Image decodePicture(const std::filesystem::path& file) {
+    content::Image image;
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) return image;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return image;
+    image.width = rgba->w;
+    image.height = rgba->h;
+    image.rgba.resize(static_cast<size_t>(image.width) * image.height * 4);
+    for (int y = 0; y < image.height; ++y) {
+        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        std::copy(row, row + image.width * 4, image.pixel(0, y));
+    }
+    SDL_FreeSurface(rgba);
+    return image;
+}
+
+PictureSize pictureSize(const std::filesystem::path& file) {
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) return {};
+    const PictureSize size{loaded->w, loaded->h};
+    SDL_FreeSurface(loaded);
+    return size;
 }
 
 }  // namespace content_test

@@ -27,6 +27,7 @@ namespace {
 using content::HiddenScenePicture;
 using content::Image;
 using content_test::contentDir;
+using content_test::decodePicture;
 
 const std::string kFolder = "game3_3_en/";
 constexpr int kPictures = 25;
@@ -34,24 +35,6 @@ constexpr int kPictures = 25;
 std::string numbered(const std::string& pattern, int n) {
     const size_t at = pattern.find("%d");
     return pattern.substr(0, at) + std::to_string(n) + pattern.substr(at + 2);
-}
-
-Image decode(const std::filesystem::path& file) {
-    Image image;
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    if (!loaded) return image;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return image;
-    image.width = rgba->w;
-    image.height = rgba->h;
-    image.rgba.resize(static_cast<size_t>(image.width) * image.height * 4);
-    for (int y = 0; y < image.height; ++y) {
-        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
-        std::copy(row, row + image.width * 4, image.pixel(0, y));
-    }
-    SDL_FreeSurface(rgba);
-    return image;
 }
 
 int colourDistance(const uint8_t* a, const uint8_t* b) {
@@ -145,7 +128,8 @@ TEST_F(HiddenContentCheck, DataFilesHoldTheDrawnCirclesAboveTheBar) {
 TEST_F(HiddenContentCheck, EveryCircleHoldsItsThingsPixels) {
     for (int n = 0; n < kPictures; ++n) {
         const HiddenScenePicture scene = picture(n);
-        const Image file = decode(contentDir() / (kFolder + numbered("hidden_%d_bg.jpg", n)));
+        const Image file =
+            decodePicture(contentDir() / (kFolder + numbered("hidden_%d_bg.jpg", n)));
         ASSERT_EQ(file.width, HiddenScenePicture::kWidth) << n;
         ASSERT_EQ(file.height, HiddenScenePicture::kHeight) << n;
         const Image full = scene.full().toImage();
@@ -163,14 +147,9 @@ TEST_F(HiddenContentCheck, TheIconsAreTheThingsAndTheMarksAreThere) {
     const auto sheet = content_test::readSheet(contentDir() / (kFolder + "data_item.plist"));
     ASSERT_TRUE(sheet.valid);
     EXPECT_EQ(sheet.textureFileName, "data_item.png");
-    const Image texture = decode(contentDir() / (kFolder + "data_item.png"));
+    const Image texture = decodePicture(contentDir() / (kFolder + "data_item.png"));
     ASSERT_GT(texture.width, 0) << IMG_GetError();
-    auto rectOf = [&](const std::string& name) -> const content_test::FrameRect* {
-        const auto it = std::find(sheet.names.begin(), sheet.names.end(), name);
-        return it == sheet.names.end()
-                   ? nullptr
-                   : &sheet.rects[static_cast<size_t>(it - sheet.names.begin())];
-    };
+    auto rectOf = [&](const std::string& name) { return content_test::findFrame(sheet, name); };
     EXPECT_NE(rectOf("hidden_c_1.png"), nullptr);
     EXPECT_NE(rectOf("hidden_c_2.png"), nullptr);
     for (int n = 0; n < kPictures; ++n) {

@@ -23,6 +23,7 @@
 namespace {
 
 using content_test::contentDir;
+using content_test::rectOf;
 
 const std::string kJigsaw = "game3_5_en/";
 
@@ -61,37 +62,17 @@ std::string pieceMask(int n) {
     return "piece" + std::to_string(n) + "-2.png";
 }
 
-// A decoded picture in straight RGBA, rows from the top.
-struct Pixels {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-
+// A decoded picture, read outside its edges as transparent.
+struct Pixels : content::Image {
     bool empty() const { return width == 0; }
-    const uint8_t* at(int x, int y) const {
-        return &rgba[(static_cast<size_t>(y) * width + x) * 4];
-    }
     uint8_t alpha(int x, int y) const {
         if (x < 0 || y < 0 || x >= width || y >= height) return 0;
-        return at(x, y)[3];
+        return pixel(x, y)[3];
     }
 };
 
 Pixels decode(const std::filesystem::path& file) {
-    Pixels p;
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    if (!loaded) return p;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return p;
-    p.width = rgba->w;
-    p.height = rgba->h;
-    p.rgba.resize(static_cast<size_t>(p.width) * p.height * 4);
-    for (int y = 0; y < p.height; ++y) {
-        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
-        std::copy(row, row + p.width * 4, p.rgba.begin() + static_cast<size_t>(y) * p.width * 4);
-    }
-    SDL_FreeSurface(rgba);
-    return p;
+    return {content_test::decodePicture(file)};
 }
 
 // One frame of a sheet cut out of its decoded texture.
@@ -101,15 +82,9 @@ Pixels frameOf(const Pixels& texture, const content_test::FrameRect& r) {
     p.height = r.height;
     p.rgba.resize(static_cast<size_t>(r.width) * r.height * 4);
     for (int y = 0; y < r.height; ++y)
-        std::copy(texture.at(r.x, r.y + y), texture.at(r.x, r.y + y) + r.width * 4,
-                  p.rgba.begin() + static_cast<size_t>(y) * r.width * 4);
+        std::copy(texture.pixel(r.x, r.y + y), texture.pixel(r.x, r.y + y) + r.width * 4,
+                  p.pixel(0, y));
     return p;
-}
-
-content_test::FrameRect rectOf(const content_test::Sheet& sheet, const std::string& name) {
-    const auto it = std::find(sheet.names.begin(), sheet.names.end(), name);
-    if (it == sheet.names.end()) return {};
-    return sheet.rects[static_cast<size_t>(it - sheet.names.begin())];
 }
 
 // The jigsaw sheet, decoded once for the geometry checks.
@@ -152,13 +127,7 @@ TEST(MenuJigsawContentCheck, EveryFileTheMenuAndTheJigsawReadExists) {
     for (const auto& theme : kThemes)
         for (const char* ext : {"_full.jpg", ".json", ".atlas", ".png"})
             files.push_back(kJigsaw + theme + ext);
-    for (const auto& file : files) {
-        const auto path = contentDir() / file;
-        EXPECT_TRUE(std::filesystem::is_regular_file(path)) << "missing " << file;
-        if (std::filesystem::is_regular_file(path)) {
-            EXPECT_GT(std::filesystem::file_size(path), 0u) << "empty " << file;
-        }
-    }
+    content_test::expectFilesPresent(files);
 }
 
 TEST(MenuJigsawContentCheck, SheetsHoldEveryFrameTheyAreAskedFor) {
@@ -272,7 +241,7 @@ TEST(MenuJigsawContentCheck, LandscapeTilesSeamlessly) {
         double sum = 0;
         for (int y = 0; y < land.height; ++y)
             for (int c = 0; c < 3; ++c)
-                sum += std::abs(land.at(a, y)[c] - land.at(b, y)[c]);
+                sum += std::abs(land.pixel(a, y)[c] - land.pixel(b, y)[c]);
         return sum / (land.height * 3);
     };
     double interior = 0;

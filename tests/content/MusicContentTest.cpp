@@ -47,11 +47,7 @@ TEST(MusicContentCheck, EveryFileTheToyReadsExists) {
 TEST(MusicContentCheck, SheetHoldsEveryButtonAndKeysThatDoNotOverlap) {
     const auto sheet = content_test::readSheet(contentDir() / (kMusic + "game_song_img.plist"));
     ASSERT_TRUE(sheet.valid);
-    auto frame = [&](const std::string& name) -> const content_test::FrameRect* {
-        auto it = std::find(sheet.names.begin(), sheet.names.end(), name);
-        if (it == sheet.names.end()) return nullptr;
-        return &sheet.rects[static_cast<size_t>(it - sheet.names.begin())];
-    };
+    auto frame = [&](const std::string& name) { return content_test::findFrame(sheet, name); };
     for (const char* name : {"4_a_1.png", "4_a_2.png", "4_a_3.png", "4_a_4.png", "4_b_1.png",
                              "4_b_2.png", "4_b_3.png"})
         EXPECT_NE(frame(name), nullptr) << name;

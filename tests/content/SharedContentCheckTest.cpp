@@ -74,13 +74,7 @@ std::vector<std::string> requiredFiles() {
 TEST(SharedContentCheck, EveryFileTheFrameAndPopupsReadExists) {
     ASSERT_TRUE(std::filesystem::is_directory(contentDir()))
         << "no generated content in " << contentDir() << " (build the content target)";
-    for (const auto& file : requiredFiles()) {
-        const auto path = contentDir() / file;
-        EXPECT_TRUE(std::filesystem::is_regular_file(path)) << "missing " << file;
-        if (std::filesystem::is_regular_file(path)) {
-            EXPECT_GT(std::filesystem::file_size(path), 0u) << "empty " << file;
-        }
-    }
+    content_test::expectFilesPresent(requiredFiles());
 }
 
 TEST(SharedContentCheck, SheetsHoldEveryFrameTheAppNames) {
@@ -203,12 +197,6 @@ TEST_F(SharedSoundCheck, SoundsDecodeAndFitTheirUse) {
 
 // --- sizes the layouts rely on ------------------------------------------------------------------
 
-content_test::FrameRect frameOf(const content_test::Sheet& sheet, const std::string& name) {
-    const auto at = std::find(sheet.names.begin(), sheet.names.end(), name);
-    return at == sheet.names.end() ? content_test::FrameRect{}
-                                   : sheet.rects[at - sheet.names.begin()];
-}
-
 content_test::PngSize pictureSize(const std::string& file) {
     return content_test::readPngSize(contentDir() / file);
 }
@@ -218,17 +206,18 @@ content_test::PngSize pictureSize(const std::string& file) {
 TEST(SharedContentLayout, PausePanelHoldsItsThreeButtons) {
     const auto sheet = content_test::readSheet(contentDir() / "data_game.plist");
     ASSERT_TRUE(sheet.valid);
-    const auto panel = frameOf(sheet, "edit_box.png");
-    const auto home = frameOf(sheet, "home.png");
-    const auto sound = frameOf(sheet, "edit_1.png");
-    const auto close = frameOf(sheet, "cancel.png");
+    const auto panel = content_test::rectOf(sheet, "edit_box.png");
+    const auto home = content_test::rectOf(sheet, "home.png");
+    const auto sound = content_test::rectOf(sheet, "edit_1.png");
+    const auto close = content_test::rectOf(sheet, "cancel.png");
     const double soundHalf = sound.width * 1.3 / 2;
     EXPECT_GE(59.5 - home.width / 2.0, 0);
     EXPECT_LE(59.5 + home.width / 2.0, 150.5 - soundHalf + 1);
     EXPECT_LE(150.5 + soundHalf, 243.5 - close.width / 2.0 + 1);
     EXPECT_LE(243.5 + close.width / 2.0, panel.width);
     EXPECT_GE(panel.height, std::max(home.height, close.height));
-    EXPECT_EQ(frameOf(sheet, "edit_1_1.png").width, sound.width);  // the switch swaps in place
+    EXPECT_EQ(content_test::rectOf(sheet, "edit_1_1.png").width,
+              sound.width);  // the switch swaps in place
 }
 
 TEST(SharedContentLayout, PopupPanelsHoldTheirParts) {

@@ -4,7 +4,6 @@
 // ending frame's window over the saved drawing, and a crayon sound that loops without a gap.
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
@@ -20,43 +19,17 @@
 namespace {
 
 using content_test::contentDir;
+using content_test::rectOf;
 
 const std::string kSketch = "game3_1_en/";
 constexpr int kPageWidth = 1024, kPageHeight = 522;
 
-struct Rgba {
-    std::vector<uint8_t> pixels;
-    int width = 0, height = 0;
-    const uint8_t* at(int x, int y) const {
-        return &pixels[(static_cast<size_t>(y) * width + x) * 4];
-    }
-};
-
-Rgba decode(const std::string& file) {
-    Rgba image;
-    SDL_Surface* loaded = IMG_Load((contentDir() / file).c_str());
-    if (!loaded) return image;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return image;
-    image.width = rgba->w;
-    image.height = rgba->h;
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
-        image.pixels.insert(image.pixels.end(), row, row + rgba->w * 4);
-    }
-    SDL_FreeSurface(rgba);
-    return image;
+content::Image decode(const std::string& file) {
+    return content_test::decodePicture(contentDir() / file);
 }
 
 std::string page(char letter, int part) {
     return kSketch + "sketch_" + letter + "_" + std::to_string(part) + ".png";
-}
-
-content_test::FrameRect frame(const content_test::Sheet& sheet, const std::string& name) {
-    const auto it = std::find(sheet.names.begin(), sheet.names.end(), name);
-    return it == sheet.names.end() ? content_test::FrameRect{}
-                                   : sheet.rects[static_cast<size_t>(it - sheet.names.begin())];
 }
 
 }  // namespace
@@ -80,7 +53,7 @@ TEST(SketchContentCheck, EveryFileTheSketchBookReadsExists) {
 // everywhere. The lower picture covers the page in colour.
 TEST(SketchContentCheck, PagesAreOpenLineDrawingsOverAColouredPicture) {
     for (char letter = 'a'; letter <= 'o'; ++letter) {
-        const Rgba lines = decode(page(letter, 1)), lower = decode(page(letter, 2));
+        const content::Image lines = decode(page(letter, 1)), lower = decode(page(letter, 2));
         ASSERT_EQ(lines.width, kPageWidth) << letter;
         ASSERT_EQ(lines.height, kPageHeight) << letter;
         ASSERT_EQ(lower.width, kPageWidth) << letter;
@@ -88,8 +61,8 @@ TEST(SketchContentCheck, PagesAreOpenLineDrawingsOverAColouredPicture) {
         int open = 0, ink = 0, samples = 0, opaqueBelow = 0, whiteBelow = 0;
         for (int y = 0; y < kPageHeight; y += 3) {
             for (int x = 0; x < kPageWidth; x += 3) {
-                const uint8_t* l = lines.at(x, y);
-                const uint8_t* b = lower.at(x, y);
+                const uint8_t* l = lines.pixel(x, y);
+                const uint8_t* b = lower.pixel(x, y);
                 ++samples;
                 if (l[3] == 0) ++open;
                 if (l[3] == 255 && l[0] < 60 && l[1] < 60 && l[2] < 60) ++ink;
@@ -108,12 +81,12 @@ TEST(SketchContentCheck, PaletteFramesHaveTheSizesTheLayoutUses) {
     const content_test::Sheet sheet =
         content_test::readSheet(contentDir() / (kSketch + "data_item.plist"));
     ASSERT_TRUE(sheet.valid);
-    const auto bar = frame(sheet, "sketch_r.png");
+    const auto bar = rectOf(sheet, "sketch_r.png");
     EXPECT_EQ(bar.width, 1024);
     EXPECT_EQ(bar.height, 92);
     // Pens stand 48 points apart; a raised pen must stay on the screen.
     for (int i = 1; i <= 13; ++i) {
-        const auto pen = frame(sheet, "sketch_p_" + std::to_string(i) + ".png");
+        const auto pen = rectOf(sheet, "sketch_p_" + std::to_string(i) + ".png");
         EXPECT_GT(pen.width, 30) << i;
         EXPECT_LE(pen.width, 46) << i;
         EXPECT_GT(pen.height, 92 - 23) << i << ": a resting pen would not reach into the bar";
@@ -121,27 +94,27 @@ TEST(SketchContentCheck, PaletteFramesHaveTheSizesTheLayoutUses) {
     }
     // The buttons stand 82 points apart on the bar.
     for (int i = 1; i <= 4; ++i) {
-        const auto button = frame(sheet, "sketch_q_" + std::to_string(i) + ".png");
+        const auto button = rectOf(sheet, "sketch_q_" + std::to_string(i) + ".png");
         EXPECT_GT(button.width, 50) << i;
         EXPECT_LE(button.width, 82) << i;
         EXPECT_LE(button.height, 92) << i;
     }
-    EXPECT_GT(frame(sheet, "sketch_s_3.png").width, 0);
+    EXPECT_GT(rectOf(sheet, "sketch_s_3.png").width, 0);
 }
 
 // Pens 1 to 12 show their paint colour in the middle of the crayon's body.
 TEST(SketchContentCheck, EachCrayonShowsThePaintItGives) {
     const content_test::Sheet sheet =
         content_test::readSheet(contentDir() / (kSketch + "data_item.plist"));
-    const Rgba texture = decode(kSketch + "data_item.png");
+    const content::Image texture = decode(kSketch + "data_item.png");
     ASSERT_GT(texture.width, 0);
     const uint8_t colours[13][3] = {
         {255, 255, 255}, {237, 60, 75},   {255, 143, 52},  {255, 229, 73}, {187, 248, 50},
         {48, 181, 99},   {219, 250, 255}, {138, 235, 249}, {12, 152, 255}, {199, 122, 226},
         {255, 176, 210}, {52, 52, 52},    {255, 255, 255}};
     for (int pen = 1; pen < 13; ++pen) {
-        const auto r = frame(sheet, "sketch_p_" + std::to_string(pen + 1) + ".png");
-        const uint8_t* p = texture.at(r.x + r.width / 2 + 6, r.y + r.height - 10);
+        const auto r = rectOf(sheet, "sketch_p_" + std::to_string(pen + 1) + ".png");
+        const uint8_t* p = texture.pixel(r.x + r.width / 2 + 6, r.y + r.height - 10);
         for (int c = 0; c < 3; ++c)
             EXPECT_NEAR(p[c], colours[pen][c], 3) << "pen " << pen;
     }
@@ -150,13 +123,13 @@ TEST(SketchContentCheck, EachCrayonShowsThePaintItGives) {
 // The drawing is shown 700 x 357 points at (512, 348); the frame at (512, 320) must cover its
 // edge and leave the drawing open.
 TEST(SketchContentCheck, TheEndingFrameOpensOnTheSavedDrawing) {
-    const Rgba frameImage = decode(kSketch + "ed_b.png");
+    const content::Image frameImage = decode(kSketch + "ed_b.png");
     ASSERT_GT(frameImage.width, 0);
     const double left = 512 - frameImage.width / 2.0, top = 614 - 320 - frameImage.height / 2.0;
     auto alphaAt = [&](double screenX, double screenYFromTop) {
         const int x = static_cast<int>(screenX - left), y = static_cast<int>(screenYFromTop - top);
         if (x < 0 || y < 0 || x >= frameImage.width || y >= frameImage.height) return -1;
-        return static_cast<int>(frameImage.at(x, y)[3]);
+        return static_cast<int>(frameImage.pixel(x, y)[3]);
     };
     const double cx = 512, cy = 614 - 348, halfW = 350, halfH = 357 / 2.0;
     EXPECT_EQ(alphaAt(cx, cy), 0);

@@ -17,6 +17,8 @@
 namespace {
 
 using content_test::contentDir;
+using content_test::pictureSize;
+using content_test::rectOf;
 
 const std::string kSliding = "game3_6_en/";
 const std::string kJigsaw = "game3_5_en/";
@@ -30,24 +32,6 @@ std::vector<std::string> themes() {
     return names;
 }
 
-struct ImageSize {
-    int width = 0, height = 0;
-};
-
-ImageSize sizeOf(const std::filesystem::path& file) {
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    if (!loaded) return {};
-    const ImageSize size{loaded->w, loaded->h};
-    SDL_FreeSurface(loaded);
-    return size;
-}
-
-content_test::FrameRect rectOf(const content_test::Sheet& sheet, const std::string& name) {
-    for (size_t i = 0; i < sheet.names.size(); ++i)
-        if (sheet.names[i] == name) return sheet.rects[i];
-    return {};
-}
-
 class SlidingSoundCheck : public content_test::SoundCheck {};
 
 }  // namespace
@@ -58,7 +42,7 @@ TEST(SlidingContentCheck, SheetSizesTheLayoutReliesOn) {
     const auto sheet = content_test::readSheet(contentDir() / (kSliding + "data_item.plist"));
     ASSERT_TRUE(sheet.valid);
     const auto measure = rectOf(sheet, "sliding_a.png");
-    const ImageSize picture = sizeOf(contentDir() / (kSliding + themes()[0] + "_full.jpg"));
+    const auto picture = pictureSize(contentDir() / (kSliding + themes()[0] + "_full.jpg"));
     ASSERT_GT(picture.width, 0) << IMG_GetError();
     EXPECT_EQ(measure.width - 20, picture.width);
     EXPECT_EQ(measure.height - 20, picture.height);
@@ -73,7 +57,7 @@ TEST(SlidingContentCheck, SheetSizesTheLayoutReliesOn) {
     // The clock sits 120 points left of the timer's centre and hides the bar's last 16 %.
     EXPECT_LE(120 - clock.width / 2.0, bar.width / 2.0 - bar.width * 0.16);
 
-    const ImageSize mask = sizeOf(contentDir() / (kSliding + "box.jpg"));
+    const auto mask = pictureSize(contentDir() / (kSliding + "box.jpg"));
     EXPECT_EQ(mask.width, 10);
     EXPECT_EQ(mask.height, 10);
 }

@@ -2,8 +2,6 @@
 // data file, decoded. The circles must lie wholly inside the picture above the bottom bar, the
 // pictures must agree outside all circles and plainly differ inside each one.
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
@@ -35,42 +33,26 @@ struct Circle {
     int x, y, r;  // y from the top
 };
 
-// Decoded RGB rows from the top; empty when the file does not decode.
-struct Rgb {
-    int width = 0, height = 0;
-    std::vector<uint8_t> bytes;
-
-    int difference(const Rgb& other, int x, int y) const {  // summed over the channels
-        const size_t i = (static_cast<size_t>(y) * width + x) * 3;
+// A decoded picture compared with its pair, pixel by pixel.
+struct Picture : content::Image {
+    int difference(const Picture& other, int x, int y) const {  // summed over the channels
+        const uint8_t *a = pixel(x, y), *b = other.pixel(x, y);
         int sum = 0;
         for (int c = 0; c < 3; ++c)
-            sum += std::abs(bytes[i + c] - other.bytes[i + c]);
+            sum += std::abs(a[c] - b[c]);
         return sum;
     }
-    int largestChannelDifference(const Rgb& other, int x, int y) const {
-        const size_t i = (static_cast<size_t>(y) * width + x) * 3;
+    int largestChannelDifference(const Picture& other, int x, int y) const {
+        const uint8_t *a = pixel(x, y), *b = other.pixel(x, y);
         int most = 0;
         for (int c = 0; c < 3; ++c)
-            most = std::max(most, std::abs(bytes[i + c] - other.bytes[i + c]));
+            most = std::max(most, std::abs(a[c] - b[c]));
         return most;
     }
 };
 
-Rgb decodeRgb(const std::filesystem::path& file) {
-    Rgb picture;
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    if (!loaded) return picture;
-    if (SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0)) {
-        picture.width = rgb->w;
-        picture.height = rgb->h;
-        for (int y = 0; y < rgb->h; ++y) {
-            const auto* row = static_cast<const uint8_t*>(rgb->pixels) + y * rgb->pitch;
-            picture.bytes.insert(picture.bytes.end(), row, row + rgb->w * 3);
-        }
-        SDL_FreeSurface(rgb);
-    }
-    SDL_FreeSurface(loaded);
-    return picture;
+Picture decode(const std::filesystem::path& file) {
+    return {content_test::decodePicture(file)};
 }
 
 // The triples of a data file; a file that is not {"data": [integers]} in threes gives none.
@@ -100,8 +82,8 @@ class SpotPairTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(SpotPairTest, CirclesSitOnTheDifferencesAndNowhereElseDiffers) {
     const std::string n = std::to_string(GetParam());
-    const Rgb left = decodeRgb(contentDir() / (kSpot + n + "-1.jpg"));
-    const Rgb right = decodeRgb(contentDir() / (kSpot + n + "-2.jpg"));
+    const Picture left = decode(contentDir() / (kSpot + n + "-1.jpg"));
+    const Picture right = decode(contentDir() / (kSpot + n + "-2.jpg"));
     ASSERT_EQ(left.width, kWidth);
     ASSERT_EQ(left.height, kHeight);
     ASSERT_EQ(right.width, kWidth);
@@ -146,12 +128,11 @@ TEST(SpotContentTest, TheSheetHoldsEveryFrameAndTheBarSpansTheWindow) {
     for (int i = 1; i <= 9; ++i)
         frames.push_back("wrong_b_" + std::to_string(i) + ".png");
     for (const std::string& frame : frames) {
-        const auto it = std::find(sheet.names.begin(), sheet.names.end(), frame);
-        ASSERT_NE(it, sheet.names.end()) << frame;
+        const content_test::FrameRect* rect = content_test::findFrame(sheet, frame);
+        ASSERT_NE(rect, nullptr) << frame;
         if (frame == "wrong_a.png") {
-            const auto& rect = sheet.rects[static_cast<size_t>(it - sheet.names.begin())];
-            EXPECT_EQ(rect.width, 1024);
-            EXPECT_EQ(rect.height, 113);
+            EXPECT_EQ(rect->width, 1024);
+            EXPECT_EQ(rect->height, 113);
         }
     }
 }

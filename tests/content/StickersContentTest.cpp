@@ -19,30 +19,14 @@
 namespace {
 
 using content_test::contentDir;
+using content_test::findFrame;
+using content_test::pictureSize;
 namespace fs = std::filesystem;
 
 const std::string kStickers = "game3_2_en/";
 
-struct PictureSize {
-    int width = 0, height = 0;
-};
-
-PictureSize sizeOf(const fs::path& file) {
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    if (!loaded) return {};
-    PictureSize size{loaded->w, loaded->h};
-    SDL_FreeSurface(loaded);
-    return size;
-}
-
 std::string named(char sheet, const char* between, char sticker) {
     return std::string(1, sheet) + between + sticker;
-}
-
-const content_test::FrameRect* frame(const content_test::Sheet& sheet, const std::string& name) {
-    for (size_t i = 0; i < sheet.names.size(); ++i)
-        if (sheet.names[i] == name) return &sheet.rects[i];
-    return nullptr;
 }
 
 content_test::Sheet sheetOf(char letter) {
@@ -51,13 +35,11 @@ content_test::Sheet sheetOf(char letter) {
 }
 
 // The alpha channel of one frame of a decoded sheet, row by row.
-std::vector<uint8_t> alphaOf(SDL_Surface* sheet, const content_test::FrameRect& r) {
+std::vector<uint8_t> alphaOf(const content::Image& sheet, const content_test::FrameRect& r) {
     std::vector<uint8_t> alpha;
-    for (int y = r.y; y < r.y + r.height; ++y) {
-        const auto* row = static_cast<const uint8_t*>(sheet->pixels) + y * sheet->pitch;
+    for (int y = r.y; y < r.y + r.height; ++y)
         for (int x = r.x; x < r.x + r.width; ++x)
-            alpha.push_back(row[x * 4 + 3]);
-    }
+            alpha.push_back(sheet.pixel(x, y)[3]);
     return alpha;
 }
 
@@ -67,10 +49,10 @@ TEST(StickersContentCheck, EverySheetHasItsSceneBarFramesAndCharacters) {
     for (const stickers::SheetLayout& layout : stickers::kSheetLayouts) {
         const char s = layout.letter;
         SCOPED_TRACE(testing::Message() << "sheet " << s);
-        const PictureSize scene = sizeOf(contentDir() / (kStickers + "bg/" + s + "_back.jpg"));
+        const auto scene = pictureSize(contentDir() / (kStickers + "bg/" + s + "_back.jpg"));
         EXPECT_EQ(scene.width, 1024);
         EXPECT_EQ(scene.height, 614);
-        const PictureSize bar = sizeOf(contentDir() / (kStickers + "bottom/" + s + "_a.jpg"));
+        const auto bar = pictureSize(contentDir() / (kStickers + "bottom/" + s + "_a.jpg"));
         EXPECT_EQ(bar.width, 1024);
         EXPECT_EQ(bar.height, 114) << "the bar covers exactly the pick-up zone";
 
@@ -80,8 +62,9 @@ TEST(StickersContentCheck, EverySheetHasItsSceneBarFramesAndCharacters) {
         EXPECT_EQ(sheet.names.size(), 2u * static_cast<size_t>(layout.count));
         for (int j = 0; j < layout.count; ++j) {
             const char sticker = layout.spots[j].letter;
-            EXPECT_NE(frame(sheet, named(s, "_sticker_", sticker) + ".png"), nullptr) << sticker;
-            EXPECT_NE(frame(sheet, named(s, "_shadow_", sticker) + ".png"), nullptr) << sticker;
+            EXPECT_NE(findFrame(sheet, named(s, "_sticker_", sticker) + ".png"), nullptr)
+                << sticker;
+            EXPECT_NE(findFrame(sheet, named(s, "_shadow_", sticker) + ".png"), nullptr) << sticker;
             const fs::path base = contentDir() / (kStickers + "spine/" + named(s, "_", sticker));
             const std::set<std::string> animations =
                 content_test::readAnimationNames(base.string() + ".json");
@@ -101,8 +84,8 @@ TEST(StickersContentCheck, StickersLieOnTheBarWithoutCoveringTheirNeighbours) {
         ASSERT_TRUE(sheet.valid) << layout.letter;
         std::vector<int> widths;
         for (int j = 0; j < layout.count; ++j) {
-            const auto* rect =
-                frame(sheet, named(layout.letter, "_sticker_", layout.spots[j].letter) + ".png");
+            const auto* rect = findFrame(
+                sheet, named(layout.letter, "_sticker_", layout.spots[j].letter) + ".png");
             ASSERT_NE(rect, nullptr);
             EXPECT_LE(rect->height, 2 * kBarY) << layout.letter << layout.spots[j].letter;
             widths.push_back(rect->width);
@@ -121,22 +104,18 @@ TEST(StickersContentCheck, NoTwoShadowsOfASheetAreAlike) {
     for (const stickers::SheetLayout& layout : stickers::kSheetLayouts) {
         const content_test::Sheet sheet = sheetOf(layout.letter);
         ASSERT_TRUE(sheet.valid) << layout.letter;
-        SDL_Surface* loaded =
-            IMG_Load((contentDir() / (kStickers + "item/" + sheet.textureFileName)).c_str());
-        ASSERT_NE(loaded, nullptr) << layout.letter;
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(loaded);
-        ASSERT_NE(rgba, nullptr);
+        const content::Image texture = content_test::decodePicture(
+            contentDir() / (kStickers + "item/" + sheet.textureFileName));
+        ASSERT_GT(texture.width, 0) << layout.letter << ": " << IMG_GetError();
         std::vector<std::vector<uint8_t>> shadows;
         std::vector<content_test::FrameRect> rects;
         for (int j = 0; j < layout.count; ++j) {
             const auto* rect =
-                frame(sheet, named(layout.letter, "_shadow_", layout.spots[j].letter) + ".png");
+                findFrame(sheet, named(layout.letter, "_shadow_", layout.spots[j].letter) + ".png");
             ASSERT_NE(rect, nullptr);
             rects.push_back(*rect);
-            shadows.push_back(alphaOf(rgba, *rect));
+            shadows.push_back(alphaOf(texture, *rect));
         }
-        SDL_FreeSurface(rgba);
         for (int a = 0; a < layout.count; ++a)
             for (int b = a + 1; b < layout.count; ++b) {
                 const bool sameSize =

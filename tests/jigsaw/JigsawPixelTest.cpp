@@ -2,43 +2,24 @@
 // its mask exactly the full picture's pixels at that spot of the board, outside its mask
 // nothing of its own. A mask and a picture placement that disagree show up here.
 
-#include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "JigsawFixture.h"
-#include "engine/assets/FileUtils.h"
 #include "engine/assets/Image.h"
 #include "engine/assets/SpriteFrameCache.h"
-#include "engine/render/gl/EglContext.h"
-#include "engine/render/gl/GlRenderer.h"
+#include "support/GlPixelTest.h"
 
 using namespace engine;
+using testsupport::keepForALook;
+using testsupport::loadImage;
+using testsupport::near;
+using testsupport::pixelAt;
 
 namespace {
-constexpr int kWidth = 1024, kHeight = 614;
 constexpr Vec2 kBoardCentre{652, 307};
 constexpr int kTolerance = 3;  // JPEG decode and blending round differently on the GPU
 constexpr int kGrid = 5;       // sample every fifth pixel of a piece
-
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb pixelAt(const Image& image, int x, int yUp) {
-    const uint8_t* p = image.pixel(x, image.height - 1 - yUp);
-    return {p[0], p[1], p[2]};
-}
-
-bool near(Rgb a, Rgb b) {
-    return std::abs(a.r - b.r) <= kTolerance && std::abs(a.g - b.g) <= kTolerance &&
-           std::abs(a.b - b.b) <= kTolerance;
-}
-
-Image loadImage(const std::string& file) {
-    return Image::decode(FileUtils::getInstance()->getDataFromFile(file), file);
-}
 
 // Alpha of a sheet frame at (u, v), v up from the frame's bottom; 0 outside the frame.
 class FrameAlpha {
@@ -68,31 +49,8 @@ class FrameAlpha {
 };
 }  // namespace
 
-class JigsawPixelTest : public JigsawFixture {
+class JigsawPixelTest : public testsupport::GlPixelTest<JigsawFixture> {
   protected:
-    void SetUp() override {
-        context = std::make_unique<EglContext>(kWidth, kHeight);
-        if (!context->isValid()) GTEST_SKIP() << "no surfaceless EGL context on this machine";
-        renderer = std::make_unique<GlRenderer>(*context);
-        ASSERT_TRUE(renderer->isValid());
-    }
-    void TearDown() override {
-        if (Director::instanceIfExists()) h.director().setRenderer(&h.renderer());
-        renderer.reset();
-        context.reset();
-    }
-
-    // Draws one frame through GL; the steps between frames draw nothing, which keeps the
-    // test fast on a software rasteriser.
-    Image drawFrame() {
-        h.director().setRenderer(renderer.get());
-        h.frames(1);
-        Image image;
-        EXPECT_TRUE(renderer->readFramePixels(image));
-        h.director().setRenderer(&h.renderer());
-        return image;
-    }
-
     // The sparkle and the touch stars would cover the piece for a while.
     void removeEffects() {
         std::vector<Node*> effects;
@@ -103,9 +61,6 @@ class JigsawPixelTest : public JigsawFixture {
         for (Node* effect : effects)
             effect->removeFromParent();
     }
-
-    std::unique_ptr<EglContext> context;
-    std::unique_ptr<GlRenderer> renderer;
 };
 
 TEST_F(JigsawPixelTest, APlacedPieceShowsThePictureThroughItsMaskAndNothingElse) {
@@ -128,11 +83,8 @@ TEST_F(JigsawPixelTest, APlacedPieceShowsThePictureThroughItsMaskAndNothingElse)
         removeEffects();
         const Image after = drawFrame();
         h.step(JigsawFixture::kSettle);
-        // JIGSAW_PIXEL_DUMP=DIR keeps both frames of each piece for a look.
-        if (const char* dir = std::getenv("JIGSAW_PIXEL_DUMP")) {
-            before.savePng(std::string(dir) + "/before" + std::to_string(tag) + ".png");
-            after.savePng(std::string(dir) + "/after" + std::to_string(tag) + ".png");
-        }
+        keepForALook("JIGSAW_PIXEL_DUMP", before, "before" + std::to_string(tag));
+        keepForALook("JIGSAW_PIXEL_DUMP", after, "after" + std::to_string(tag));
 
         const std::string n = std::to_string(tag + 1);
         const FrameAlpha mask(sheet, "piece" + n + "-2.png"), outline(sheet, "piece" + n + ".png");
@@ -146,11 +98,11 @@ TEST_F(JigsawPixelTest, APlacedPieceShowsThePictureThroughItsMaskAndNothingElse)
                 if (mask.all(u, v, 255)) {
                     const int px = x - static_cast<int>(pictureOrigin.x);
                     const int py = y - static_cast<int>(pictureOrigin.y);
-                    ASSERT_TRUE(near(pixelAt(after, x, y), pixelAt(picture, px, py)))
+                    ASSERT_TRUE(near(pixelAt(after, x, y), pixelAt(picture, px, py), kTolerance))
                         << "piece " << n << " at (" << u << ", " << v << ")";
                     ++inside;
                 } else if (mask.all(u, v, 0)) {
-                    ASSERT_TRUE(near(pixelAt(after, x, y), pixelAt(before, x, y)))
+                    ASSERT_TRUE(near(pixelAt(after, x, y), pixelAt(before, x, y), kTolerance))
                         << "piece " << n << " draws outside its mask at (" << u << ", " << v << ")";
                     ++outside;
                 }

@@ -8,7 +8,6 @@
 #include <poll.h>
 #include <rapidjson/document.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,9 +21,8 @@
 #include <vector>
 
 #include "ServerFixture.h"
+#include "ServerProcess.h"
 #include "server/ReportStore.h"
-
-extern char** environ;
 
 namespace {
 
@@ -185,27 +183,8 @@ TEST(ServerKill, NoAcknowledgedReportIsLost) {
     std::filesystem::remove_all(data);
     std::mt19937 random(12345);
     for (int round = 0; round < 4; ++round) {
-        int ports[2] = {0, 0};
-        int out[2];
-        ASSERT_EQ(pipe(out), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::vector<std::string> args = {
-            GAMEPACK_SERVER_BIN, "--init-port", "0", "--report-port", "0", "--data", data};
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        char line[128] = {};
-        ASSERT_GT(read(out[0], line, sizeof line - 1), 0);
-        close(out[0]);
-        ASSERT_EQ(std::sscanf(line, "init-port=%d report-port=%d", &ports[0], &ports[1]), 2);
+        ServerProcess server;
+        ASSERT_NO_FATAL_FAILURE(startServerProcess({"--data", data}, server));
 
         std::mutex ackedMutex;
         std::set<std::string> acked;
@@ -213,7 +192,7 @@ TEST(ServerKill, NoAcknowledgedReportIsLost) {
         std::vector<std::thread> clients;
         for (int t = 0; t < 8; ++t) {
             clients.emplace_back([&, t] {
-                httplib::Client client("127.0.0.1", ports[1]);
+                httplib::Client client("127.0.0.1", server.reportPort);
                 client.set_connection_timeout(1);
                 for (int i = 0; !killed && i < 100000; ++i) {
                     std::string id =
@@ -229,9 +208,9 @@ TEST(ServerKill, NoAcknowledgedReportIsLost) {
             });
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(150 + random() % 400));
-        kill(pid, SIGKILL);
+        kill(server.pid, SIGKILL);
         killed = true;
-        waitpid(pid, nullptr, 0);
+        waitpid(server.pid, nullptr, 0);
         for (auto& c : clients)
             c.join();
 

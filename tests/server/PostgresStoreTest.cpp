@@ -5,7 +5,6 @@
 #include <httplib.h>
 #include <rapidjson/document.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,8 +13,7 @@
 
 #include "PostgresInstance.h"
 #include "ServerFixture.h"
-
-extern char** environ;
+#include "ServerProcess.h"
 
 namespace {
 
@@ -67,30 +65,11 @@ TEST_F(PostgresStore, FourServersShareOneDatabaseWithExactTotals) {
     std::vector<pid_t> pids;
     std::vector<int> ports;
     for (int s = 0; s < kServers; ++s) {
-        int out[2];
-        ASSERT_EQ(pipe(out), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::vector<std::string> args = {
-            GAMEPACK_SERVER_BIN, "--init-port",    "0",      "--report-port",           "0",
-            "--database",        postgres().url(), "--data", (dir_ / "unused").string()};
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        char line[128] = {};
-        ASSERT_GT(read(out[0], line, sizeof line - 1), 0);
-        close(out[0]);
-        int init = 0, report = 0;
-        ASSERT_EQ(std::sscanf(line, "init-port=%d report-port=%d", &init, &report), 2);
-        pids.push_back(pid);
-        ports.push_back(report);
+        ServerProcess server;
+        ASSERT_NO_FATAL_FAILURE(startServerProcess(
+            {"--database", postgres().url(), "--data", (dir_ / "unused").string()}, server));
+        pids.push_back(server.pid);
+        ports.push_back(server.reportPort);
     }
     std::atomic<int> acknowledged{0};
     std::vector<std::thread> clients;

@@ -3,22 +3,21 @@
 // the eraser's hole showing the picture below, and the saved JPEG cut to the picture area.
 
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 #include "Classes/popups/ToastBox.h"
 #include "SketchFixture.h"
-#include "engine/assets/FileUtils.h"
 #include "engine/assets/Image.h"
 #include "engine/base/WallClock.h"
-#include "engine/render/gl/EglContext.h"
-#include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/MenuItemImage.h"
+#include "support/GlPixelTest.h"
 
 using namespace engine;
+using testsupport::loadImage;
 
 namespace {
-constexpr int kWidth = 1024, kHeight = 614, kPalette = 92;
+constexpr int kWidth = testsupport::kFrameWidth, kHeight = testsupport::kFrameHeight;
+constexpr int kPalette = 92;
 constexpr int kJpegTolerance = 14;  // JPEG blurs colours a little
 
 struct Rgba {
@@ -52,26 +51,15 @@ bool flat(const Image& image, int x, int y) {
         }
     return true;
 }
-
-Image loadImage(const std::string& file) {
-    return Image::decode(FileUtils::getInstance()->getDataFromFile(file), file);
-}
 }  // namespace
 
-class SketchPixelTest : public SketchFixture {
+class SketchPixelTest : public testsupport::GlPixelTest<SketchFixture> {
   protected:
     void SetUp() override {
-        context = std::make_unique<EglContext>(kWidth, kHeight);
-        if (!context->isValid()) GTEST_SKIP() << "no surfaceless EGL context on this machine";
-        renderer = std::make_unique<GlRenderer>(*context);
-        ASSERT_TRUE(renderer->isValid());
+        GlPixelTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         // The canvases are render targets of the renderer in use when the page is built.
-        h.director().setRenderer(renderer.get());
-    }
-    void TearDown() override {
-        if (Director::instanceIfExists()) h.director().setRenderer(&h.renderer());
-        renderer.reset();
-        context.reset();
+        useGlRenderer();
     }
 
     Image canvas(GameSketchBook::Side side) {
@@ -84,18 +72,11 @@ class SketchPixelTest : public SketchFixture {
         for (const Ref<Node>& child : game->pictureLayer->getChildren())
             if (child->getLocalZOrder() == 1) child->setVisible(false);
         h.frames(1);
-        Image image;
-        EXPECT_TRUE(renderer->readFramePixels(image));
-        return image;
+        return readFrame();
     }
     void dump(const Image& image, const std::string& name) {
-        // SKETCH_PIXEL_DUMP=DIR keeps the frames for a look.
-        if (const char* dir = std::getenv("SKETCH_PIXEL_DUMP"))
-            image.savePng(std::string(dir) + "/" + name + ".png");
+        testsupport::keepForALook("SKETCH_PIXEL_DUMP", image, name);
     }
-
-    std::unique_ptr<EglContext> context;
-    std::unique_ptr<GlRenderer> renderer;
 };
 
 TEST_F(SketchPixelTest, AStrokePaintsThePensColourUnderItAndNothingBeside) {

@@ -5,19 +5,19 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
-#include <string>
 #include <vector>
 
 #include "SpotFixture.h"
 #include "engine/assets/Image.h"
-#include "engine/render/gl/EglContext.h"
-#include "engine/render/gl/GlRenderer.h"
+#include "support/GlPixelTest.h"
 
 using namespace engine;
+using testsupport::keepForALook;
+using testsupport::pixelAt;
+using testsupport::Rgb;
 
 namespace {
-constexpr int kWidth = 1024, kHeight = 614;
+constexpr int kHeight = testsupport::kFrameHeight;
 constexpr int kBarHeight = 113;
 constexpr int kBlockReach = 24;  // JPEG blocks next to a circle may differ a little
 constexpr int kTolerance = 6;    // summed channels, for the GPU's rounding
@@ -25,53 +25,22 @@ constexpr int kPlainlyDiffers = 60;
 constexpr Vec2 kPauseButton{984, 574};
 
 int difference(const Image& image, int x1, int x2, int yUp) {
-    const uint8_t* a = image.pixel(x1, image.height - 1 - yUp);
-    const uint8_t* b = image.pixel(x2, image.height - 1 - yUp);
-    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+    const Rgb a = pixelAt(image, x1, yUp), b = pixelAt(image, x2, yUp);
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
 }
 
 bool isRingRed(const Image& image, Vec2 at) {
-    const uint8_t* p =
-        image.pixel(static_cast<int>(at.x), image.height - 1 - static_cast<int>(at.y));
-    return p[0] > 200 && p[1] < 130 && p[2] < 130;
+    const Rgb p = pixelAt(image, static_cast<int>(at.x), static_cast<int>(at.y));
+    return p.r > 200 && p.g < 130 && p.b < 130;
 }
 }  // namespace
 
-class SpotPixelTest : public SpotFixture {
-  protected:
-    void SetUp() override {
-        context = std::make_unique<EglContext>(kWidth, kHeight);
-        if (!context->isValid()) GTEST_SKIP() << "no surfaceless EGL context on this machine";
-        renderer = std::make_unique<GlRenderer>(*context);
-        ASSERT_TRUE(renderer->isValid());
-    }
-    void TearDown() override {
-        if (Director::instanceIfExists()) h.director().setRenderer(&h.renderer());
-        renderer.reset();
-        context.reset();
-    }
-
-    // One frame through GL; the steps between frames draw nothing, which keeps the test fast
-    // on a software rasteriser.
-    Image drawFrame() {
-        h.director().setRenderer(renderer.get());
-        h.frames(1);
-        Image image;
-        EXPECT_TRUE(renderer->readFramePixels(image));
-        h.director().setRenderer(&h.renderer());
-        return image;
-    }
-
-    std::unique_ptr<EglContext> context;
-    std::unique_ptr<GlRenderer> renderer;
-};
+using SpotPixelTest = testsupport::GlPixelTest<SpotFixture>;
 
 TEST_F(SpotPixelTest, ThePicturesDifferOnScreenExactlyAtTheCirclesAndAFindIsRingedOnBoth) {
     start();
     const Image frame = drawFrame();
-    // SPOT_PIXEL_DUMP=DIR keeps the frames for a look.
-    const char* dump = std::getenv("SPOT_PIXEL_DUMP");
-    if (dump) frame.savePng(std::string(dump) + "/start.png");
+    keepForALook("SPOT_PIXEL_DUMP", frame, "start");
 
     std::vector<int> changed(game->differences.size(), 0);
     int worstElsewhere = 0;
@@ -98,7 +67,7 @@ TEST_F(SpotPixelTest, ThePicturesDifferOnScreenExactlyAtTheCirclesAndAFindIsRing
     h.tap(onScreen(0, Side::Right));
     h.step(2.1f);  // the sparkles and the touch stars have gone
     const Image found = drawFrame();
-    if (dump) found.savePng(std::string(dump) + "/found.png");
+    keepForALook("SPOT_PIXEL_DUMP", found, "found");
     // The ring (radius 44, red 8 points wide with a light line in its middle) in both pictures.
     for (Vec2 picture : {Vec2{0, 0}, Vec2{512, 0}})
         EXPECT_TRUE(isRingRed(found, picture + centre + Vec2{0, 41}))
