@@ -141,9 +141,7 @@ SkeletonWriter ThemePicture::skeleton() const {
         const std::string name = "object" + std::to_string(i + 1);
         // Swaying things turn around their foot; everything else around its middle.
         const double pivot = o.motion == Motion::Sway ? std::round(o.size * 0.45) : 0;
-        s.addBone({name, "root", o.x - kSize / 2.0, kSize / 2.0 - o.y - pivot});
-        s.addSlot(name, name, name);
-        s.addRegion(name, name, object(i), 0, pivot);
+        s.addPart(name, "root", o.x - kSize / 2.0, kSize / 2.0 - o.y - pivot, object(i), 0, pivot);
         animate(s, name, o.motion, o.size);
     }
     // A pale veil over the whole picture makes the setup pose a faint hint of the answer; the
