@@ -37,13 +37,6 @@ void outlinedStroke(cairo_t* cr, const Trace& trace, Colour colour, double width
     }
 }
 
-void dotEyes(Canvas& c, double cx, double cy, double gap, double r) {
-    for (double side : {-1.0, 1.0}) {
-        c.circle(cx + side * gap, cy, r, kLine, kLine, 0);
-        c.circle(cx + side * gap + r * 0.3, cy - r * 0.35, r * 0.38, palette::white, kLine, 0);
-    }
-}
-
 void smileArc(Canvas& c, double cx, double cy, double r, double width) {
     cairo_new_path(c.cr());
     cairo_arc(c.cr(), cx, cy, r, kPi * 0.2, kPi * 0.8);
@@ -90,7 +83,7 @@ void teddy(Canvas& c, double x, double y, double s, Colour m) {
     c.circle(x, y - s * 0.17, s * 0.22, m, kLine, w);
     c.ellipse(x, y - s * 0.09, s * 0.09, s * 0.07, m.lighter(0.45), kLine, w * 0.6);
     c.circle(x, y - s * 0.11, s * 0.03, kLine, kLine, 0);
-    dotEyes(c, x, y - s * 0.22, s * 0.08, s * 0.03);
+    Pen::dotEyes(c, x, y - s * 0.22, s * 0.08, s * 0.03);
 }
 
 void duck(Canvas& c, double x, double y, double s, Colour m) {
@@ -282,7 +275,7 @@ void starfish(Canvas& c, double x, double y, double s, Colour m) {
         c.circle(x + std::cos(a) * s * 0.28, y + std::sin(a) * s * 0.28, s * 0.03, m.lighter(0.5),
                  kLine, 0);
     }
-    dotEyes(c, x, y - s * 0.02, s * 0.07, s * 0.035);
+    Pen::dotEyes(c, x, y - s * 0.02, s * 0.07, s * 0.035);
 }
 
 void crab(Canvas& c, double x, double y, double s, Colour m) {
@@ -394,7 +387,7 @@ void cat(Canvas& c, double x, double y, double s, Colour m) {
                    {x - s * 0.1 + side * s * 0.04, y - s * 0.36}},
                   m, kLine, w);
     c.circle(x - s * 0.1, y - s * 0.16, s * 0.22, m, kLine, w);
-    dotEyes(c, x - s * 0.1, y - s * 0.2, s * 0.08, s * 0.035);
+    Pen::dotEyes(c, x - s * 0.1, y - s * 0.2, s * 0.08, s * 0.035);
     c.polygon(
         {{x - s * 0.13, y - s * 0.11}, {x - s * 0.07, y - s * 0.11}, {x - s * 0.1, y - s * 0.07}},
         palette::pink, kLine, w * 0.5);
@@ -452,7 +445,7 @@ void mushroom(Canvas& c, double x, double y, double s, Colour m) {
     Pen::fillStroke(cr, m, w);
     for (Point p : {Point{-0.22, -0.12}, Point{0.05, -0.28}, Point{0.24, -0.1}})
         c.circle(x + s * p.x, y + s * p.y, s * 0.07, palette::white, kLine, 0);
-    dotEyes(c, x, y + s * 0.12, s * 0.06, s * 0.03);
+    Pen::dotEyes(c, x, y + s * 0.12, s * 0.06, s * 0.03);
 }
 
 void sock(Canvas& c, double x, double y, double s, Colour m) {
@@ -666,7 +659,7 @@ void snowman(Canvas& c, double x, double y, double s, Colour m) {
     c.roundedRect(x - s * 0.16, y - s * 0.5, s * 0.32, s * 0.16, 3, kLine.lighter(0.2), kLine, w);
     c.polygon({{x, y - s * 0.2}, {x + s * 0.16, y - s * 0.16}, {x, y - s * 0.14}}, palette::orange,
               kLine, w * 0.6);
-    dotEyes(c, x, y - s * 0.26, s * 0.07, s * 0.03);
+    Pen::dotEyes(c, x, y - s * 0.26, s * 0.07, s * 0.03);
     c.roundedRect(x - s * 0.2, y - s * 0.06, s * 0.4, s * 0.07, 3, palette::red, kLine, w * 0.7);
 }
 

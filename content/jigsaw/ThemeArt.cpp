@@ -18,11 +18,9 @@ double outlineFor(double s) {
     return std::max(2.5, s * 0.028);
 }
 
+// The jigsaw's faces have a slightly smaller sparkle in their eyes.
 void eyes(Canvas& c, double cx, double cy, double gap, double r) {
-    for (double side : {-1.0, 1.0}) {
-        c.circle(cx + side * gap, cy, r, kOutline, kOutline, 0);
-        c.circle(cx + side * gap + r * 0.3, cy - r * 0.35, r * 0.35, palette::white, kOutline, 0);
-    }
+    Pen::dotEyes(c, cx, cy, gap, r, 0.35);
 }
 
 }  // namespace

@@ -26,4 +26,11 @@ void Pen::blob(Canvas& c, const std::vector<Point>& centres, const std::vector<d
         c.circle(centres[i].x, centres[i].y, radii[i] - width / 2, fill, outline, 0);
 }
 
+void Pen::dotEyes(Canvas& c, double cx, double cy, double gap, double r, double shine, Colour ink) {
+    for (double side : {-1.0, 1.0}) {
+        c.circle(cx + side * gap, cy, r, ink, ink, 0);
+        c.circle(cx + side * gap + r * 0.3, cy - r * 0.35, r * shine, palette::white, ink, 0);
+    }
+}
+
 }  // namespace content
