@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "content/toolkit/Pen.h"
+#include "content/toolkit/Scenery.h"
 
 namespace content {
 
@@ -511,10 +512,7 @@ void cloud(Canvas& c, double x, double y, double s, Colour m) {
 }
 
 void sun(Canvas& c, double x, double y, double s, Colour m) {
-    const double w = lineFor(s);
-    c.star(x, y, s * 0.5, s * 0.36, 12, m.lighter(0.3), kLine, w);
-    c.circle(x, y, s * 0.3, m, kLine, w);
-    c.smile(x, y, s * 0.3);
+    Scenery::sun(c, x, y, s, m, lineFor(s));
 }
 
 void moon(Canvas& c, double x, double y, double s, Colour m) {
@@ -569,14 +567,7 @@ void rock(Canvas& c, double x, double y, double s, Colour m) {
 
 void flower(Canvas& c, double x, double y, double s, Colour m) {
     const double w = lineFor(s);
-    c.line(x, y, x, y + s * 0.48, palette::green.darker(0.3), w * 1.5);
-    c.ellipse(x + s * 0.1, y + s * 0.3, s * 0.1, s * 0.05, palette::green, kLine, w * 0.7);
-    for (int i = 0; i < 6; ++i) {
-        const double a = i * kPi / 3;
-        c.circle(x + std::cos(a) * s * 0.17, y + std::sin(a) * s * 0.17 - s * 0.1, s * 0.12, m,
-                 kLine, w);
-    }
-    c.circle(x, y - s * 0.1, s * 0.12, palette::yellow, kLine, w);
+    Scenery::flower(c, x, y, s, m, palette::yellow, w, w * 1.5);
 }
 
 void seaweed(Canvas& c, double x, double y, double s, Colour m) {

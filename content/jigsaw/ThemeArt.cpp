@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "content/toolkit/Pen.h"
+#include "content/toolkit/Scenery.h"
 
 namespace content {
 
@@ -30,7 +31,7 @@ void ThemeArt::draw(Canvas& c, Kind kind, double cx, double cy, double size, Col
     cairo_save(c.cr());
     switch (kind) {
         case Kind::Sun:
-            sun(c, cx, cy, size, main);
+            Scenery::sun(c, cx, cy, size, main, outlineFor(size));
             break;
         case Kind::Moon:
             moon(c, cx, cy, size, main);
@@ -54,7 +55,8 @@ void ThemeArt::draw(Canvas& c, Kind kind, double cx, double cy, double size, Col
             balloon(c, cx, cy, size, main);
             break;
         case Kind::Flower:
-            flower(c, cx, cy, size, main, accent);
+            Scenery::flower(c, cx, cy, size, main, accent, outlineFor(size),
+                            outlineFor(size) * 1.6);
             break;
         case Kind::Pumpkin:
             pumpkin(c, cx, cy, size, main);
@@ -100,13 +102,6 @@ void ThemeArt::draw(Canvas& c, Kind kind, double cx, double cy, double size, Col
             break;
     }
     cairo_restore(c.cr());
-}
-
-void ThemeArt::sun(Canvas& c, double cx, double cy, double s, Colour main) {
-    const double w = outlineFor(s);
-    c.star(cx, cy, s * 0.5, s * 0.36, 12, main.lighter(0.3), kOutline, w);
-    c.circle(cx, cy, s * 0.3, main, kOutline, w);
-    c.smile(cx, cy, s * 0.3);
 }
 
 void ThemeArt::moon(Canvas& c, double cx, double cy, double s, Colour main) {
@@ -228,18 +223,6 @@ void ThemeArt::balloon(Canvas& c, double cx, double cy, double s, Colour main) {
     c.ellipse(cx, cy - s * 0.12, s * 0.24, s * 0.29, main, kOutline, w);
     c.ellipse(cx - s * 0.09, cy - s * 0.23, s * 0.05, s * 0.08, palette::white.withAlpha(0.7),
               kOutline, 0);
-}
-
-void ThemeArt::flower(Canvas& c, double cx, double cy, double s, Colour main, Colour accent) {
-    const double w = outlineFor(s);
-    c.line(cx, cy, cx, cy + s * 0.48, palette::green.darker(0.3), w * 1.6);
-    c.ellipse(cx + s * 0.1, cy + s * 0.3, s * 0.1, s * 0.05, palette::green, kOutline, w * 0.7);
-    for (int i = 0; i < 6; ++i) {
-        const double a = i * kPi / 3;
-        c.circle(cx + std::cos(a) * s * 0.17, cy + std::sin(a) * s * 0.17 - s * 0.1, s * 0.12, main,
-                 kOutline, w);
-    }
-    c.circle(cx, cy - s * 0.1, s * 0.12, accent, kOutline, w);
 }
 
 void ThemeArt::pumpkin(Canvas& c, double cx, double cy, double s, Colour main) {
