@@ -38,12 +38,8 @@ Canvas smallStar(Colour colour) {
 void CardEnding::write(Output& out, const std::string& path) {
     SkeletonWriter s(1024, 614);
     s.addBone({"root", "", 0, 0});
-    s.addBone({"star", "root", 0, 40});
-    s.addBone({"banner", "root", 0, -170});
-    s.addSlot("star", "star", "star");
-    s.addRegion("star", "star", bigStar(), 0, 0);
-    s.addSlot("banner", "banner", "banner");
-    s.addRegion("banner", "banner", banner(), 0, 0);
+    s.addPart("star", "root", 0, 40, bigStar());
+    s.addPart("banner", "root", 0, -170, banner());
 
     s.scale("1", "star", 0, 1, 1);
     s.scale("1", "star", kLoop * 0.25, 1.12, 0.92);
@@ -62,9 +58,7 @@ void CardEnding::write(Output& out, const std::string& path) {
         const std::string name = "hop" + std::to_string(i);
         const double angle = 3.14159265358979323846 * (0.1 + i * 0.16);
         const double x = 280 * std::cos(angle), y = 60 + 180 * std::sin(angle) - 40;
-        s.addBone({name, "root", x, y});
-        s.addSlot(name, name, name);
-        s.addRegion(name, name, smallStar(colours[i]), 0, 0);
+        s.addPart(name, "root", x, y, smallStar(colours[i]));
         const double phase = (i % 2) * kLoop * 0.5;
         s.translate("1", name, 0, 0, phase > 0 ? 30 : 0);
         s.translate("1", name, kLoop * 0.5, 0, phase > 0 ? 0 : 30);

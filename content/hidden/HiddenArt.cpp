@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/toolkit/Pen.h"
+#include "content/toolkit/Scenery.h"
+
 namespace content {
 
 namespace {
@@ -17,22 +20,8 @@ double lineFor(double s) {
     return std::max(2.5, s * 0.035);
 }
 
-void setColour(cairo_t* cr, Colour c) {
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
-}
-
-void fillStroke(cairo_t* cr, Colour fill, double width) {
-    setColour(cr, fill);
-    cairo_fill_preserve(cr);
-    setColour(cr, kLine);
-    cairo_set_line_width(cr, width);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_stroke(cr);
-}
-
 void stroke(cairo_t* cr, Colour colour, double width) {
-    setColour(cr, colour);
+    Pen::setColour(cr, colour);
     cairo_set_line_width(cr, width);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -49,24 +38,6 @@ void outlinedStroke(cairo_t* cr, const Trace& trace, Colour colour, double width
     }
 }
 
-// Overlapping circles under one outline: outlines first, fills on top.
-void blob(Canvas& c, std::initializer_list<Point> centres, std::initializer_list<double> radii,
-          Colour fill, double w) {
-    auto r = radii.begin();
-    for (const Point& p : centres)
-        c.circle(p.x, p.y, *r++ + w / 2, kLine, kLine, 0);
-    r = radii.begin();
-    for (const Point& p : centres)
-        c.circle(p.x, p.y, *r++ - w / 2, fill, kLine, 0);
-}
-
-void dotEyes(Canvas& c, double cx, double cy, double gap, double r) {
-    for (double side : {-1.0, 1.0}) {
-        c.circle(cx + side * gap, cy, r, kLine, kLine, 0);
-        c.circle(cx + side * gap + r * 0.3, cy - r * 0.35, r * 0.38, palette::white, kLine, 0);
-    }
-}
-
 void smileArc(Canvas& c, double cx, double cy, double r, double width) {
     cairo_new_path(c.cr());
     cairo_arc(c.cr(), cx, cy, r, kPi * 0.2, kPi * 0.8);
@@ -78,8 +49,8 @@ void smileArc(Canvas& c, double cx, double cy, double r, double width) {
 void apple(Canvas& c, double x, double y, double s, Colour m) {
     const double w = lineFor(s);
     c.line(x, y - s * 0.28, x + s * 0.05, y - s * 0.44, kLine, w * 1.6);
-    blob(c, {{x - s * 0.15, y + s * 0.05}, {x + s * 0.15, y + s * 0.05}, {x, y + s * 0.14}},
-         {s * 0.27, s * 0.27, s * 0.28}, m, w);
+    Pen::blob(c, {{x - s * 0.15, y + s * 0.05}, {x + s * 0.15, y + s * 0.05}, {x, y + s * 0.14}},
+              {s * 0.27, s * 0.27, s * 0.28}, m, w);
     c.ellipse(x + s * 0.17, y - s * 0.34, s * 0.14, s * 0.07, palette::green, kLine, w * 0.8);
     c.ellipse(x - s * 0.17, y - s * 0.05, s * 0.06, s * 0.1, palette::white.withAlpha(0.7), kLine,
               0);
@@ -113,7 +84,7 @@ void teddy(Canvas& c, double x, double y, double s, Colour m) {
     c.circle(x, y - s * 0.17, s * 0.22, m, kLine, w);
     c.ellipse(x, y - s * 0.09, s * 0.09, s * 0.07, m.lighter(0.45), kLine, w * 0.6);
     c.circle(x, y - s * 0.11, s * 0.03, kLine, kLine, 0);
-    dotEyes(c, x, y - s * 0.22, s * 0.08, s * 0.03);
+    Pen::dotEyes(c, x, y - s * 0.22, s * 0.08, s * 0.03);
 }
 
 void duck(Canvas& c, double x, double y, double s, Colour m) {
@@ -124,7 +95,7 @@ void duck(Canvas& c, double x, double y, double s, Colour m) {
     cairo_curve_to(cr, x - s * 0.4, y + s * 0.35, x + s * 0.35, y + s * 0.38, x + s * 0.38, y);
     cairo_curve_to(cr, x + s * 0.2, y + s * 0.05, x - s * 0.2, y - s * 0.05, x - s * 0.42, y);
     cairo_close_path(cr);
-    fillStroke(cr, m, w);
+    Pen::fillStroke(cr, m, w);
     c.ellipse(x - s * 0.02, y + s * 0.08, s * 0.16, s * 0.08, m.darker(0.1), kLine, w * 0.7);
     c.circle(x + s * 0.18, y - s * 0.17, s * 0.17, m, kLine, w);
     c.polygon(
@@ -190,7 +161,7 @@ void umbrella(Canvas& c, double x, double y, double s, Colour m) {
                        y - s * 0.06);
     }
     cairo_close_path(cr);
-    fillStroke(cr, m, w);
+    Pen::fillStroke(cr, m, w);
     c.line(x, y - s * 0.5, x, y - s * 0.44, kLine, w * 1.4);
 }
 
@@ -293,7 +264,7 @@ void shell(Canvas& c, double x, double y, double s, Colour m) {
     cairo_curve_to(cr, x - s * 0.6, y + s * 0.1, x - s * 0.4, y - s * 0.5, x, y - s * 0.4);
     cairo_curve_to(cr, x + s * 0.4, y - s * 0.5, x + s * 0.6, y + s * 0.1, x, y + s * 0.36);
     cairo_close_path(cr);
-    fillStroke(cr, m, w);
+    Pen::fillStroke(cr, m, w);
     for (double dx : {-0.24, -0.12, 0.0, 0.12, 0.24})
         c.line(x, y + s * 0.32, x + s * dx, y - s * 0.3, m.darker(0.3), w * 0.7);
 }
@@ -305,7 +276,7 @@ void starfish(Canvas& c, double x, double y, double s, Colour m) {
         c.circle(x + std::cos(a) * s * 0.28, y + std::sin(a) * s * 0.28, s * 0.03, m.lighter(0.5),
                  kLine, 0);
     }
-    dotEyes(c, x, y - s * 0.02, s * 0.07, s * 0.035);
+    Pen::dotEyes(c, x, y - s * 0.02, s * 0.07, s * 0.035);
 }
 
 void crab(Canvas& c, double x, double y, double s, Colour m) {
@@ -359,7 +330,7 @@ void heart(Canvas& c, double x, double y, double s, Colour m) {
     cairo_curve_to(cr, x - s * 0.6, y, x - s * 0.35, y - s * 0.5, x, y - s * 0.18);
     cairo_curve_to(cr, x + s * 0.35, y - s * 0.5, x + s * 0.6, y, x, y + s * 0.4);
     cairo_close_path(cr);
-    fillStroke(cr, m, lineFor(s));
+    Pen::fillStroke(cr, m, lineFor(s));
     c.smile(x, y - s * 0.02, s * 0.2);
 }
 
@@ -373,7 +344,7 @@ void bell(Canvas& c, double x, double y, double s, Colour m) {
     cairo_curve_to(cr, x + s * 0.3, y - s * 0.4, x + s * 0.25, y + s * 0.1, x + s * 0.4,
                    y + s * 0.28);
     cairo_close_path(cr);
-    fillStroke(cr, m, w);
+    Pen::fillStroke(cr, m, w);
     c.circle(x, y - s * 0.44, s * 0.06, m, kLine, w * 0.8);
     c.ellipse(x - s * 0.12, y - s * 0.16, s * 0.04, s * 0.1, palette::white.withAlpha(0.7), kLine,
               0);
@@ -417,7 +388,7 @@ void cat(Canvas& c, double x, double y, double s, Colour m) {
                    {x - s * 0.1 + side * s * 0.04, y - s * 0.36}},
                   m, kLine, w);
     c.circle(x - s * 0.1, y - s * 0.16, s * 0.22, m, kLine, w);
-    dotEyes(c, x - s * 0.1, y - s * 0.2, s * 0.08, s * 0.035);
+    Pen::dotEyes(c, x - s * 0.1, y - s * 0.2, s * 0.08, s * 0.035);
     c.polygon(
         {{x - s * 0.13, y - s * 0.11}, {x - s * 0.07, y - s * 0.11}, {x - s * 0.1, y - s * 0.07}},
         palette::pink, kLine, w * 0.5);
@@ -449,8 +420,8 @@ void iceCream(Canvas& c, double x, double y, double s, Colour m) {
     c.polygon({{x - s * 0.2, y - s * 0.02}, {x + s * 0.2, y - s * 0.02}, {x, y + s * 0.48}},
               Colour::hex(0xe8b46a), kLine, w);
     c.line(x - s * 0.1, y + s * 0.08, x + s * 0.06, y + s * 0.22, kLine.withAlpha(0.5), w * 0.5);
-    blob(c, {{x - s * 0.12, y - s * 0.1}, {x + s * 0.12, y - s * 0.1}, {x, y - s * 0.26}},
-         {s * 0.15, s * 0.15, s * 0.17}, m, w);
+    Pen::blob(c, {{x - s * 0.12, y - s * 0.1}, {x + s * 0.12, y - s * 0.1}, {x, y - s * 0.26}},
+              {s * 0.15, s * 0.15, s * 0.17}, m, w);
     c.circle(x + s * 0.02, y - s * 0.44, s * 0.06, palette::red, kLine, w * 0.7);
 }
 
@@ -472,10 +443,10 @@ void mushroom(Canvas& c, double x, double y, double s, Colour m) {
     cairo_new_path(cr);
     cairo_arc(cr, x, y, s * 0.44, kPi, 2 * kPi);
     cairo_close_path(cr);
-    fillStroke(cr, m, w);
+    Pen::fillStroke(cr, m, w);
     for (Point p : {Point{-0.22, -0.12}, Point{0.05, -0.28}, Point{0.24, -0.1}})
         c.circle(x + s * p.x, y + s * p.y, s * 0.07, palette::white, kLine, 0);
-    dotEyes(c, x, y + s * 0.12, s * 0.06, s * 0.03);
+    Pen::dotEyes(c, x, y + s * 0.12, s * 0.06, s * 0.03);
 }
 
 void sock(Canvas& c, double x, double y, double s, Colour m) {
@@ -489,7 +460,7 @@ void sock(Canvas& c, double x, double y, double s, Colour m) {
                    y + s * 0.22);
     cairo_curve_to(cr, x - s * 0.34, y + s * 0.08, x - s * 0.1, y + s * 0.12, x - s * 0.1, y);
     cairo_close_path(cr);
-    fillStroke(cr, m, w);
+    Pen::fillStroke(cr, m, w);
     c.roundedRect(x - s * 0.13, y - s * 0.48, s * 0.34, s * 0.12, 3, palette::white, kLine, w);
     for (double dy : {-0.18, 0.0})
         c.line(x - s * 0.08, y + s * dy, x + s * 0.16, y + s * dy, palette::white, w * 1.4);
@@ -513,8 +484,8 @@ void book(Canvas& c, double x, double y, double s, Colour m) {
 void tree(Canvas& c, double x, double y, double s, Colour m) {
     const double w = lineFor(s);
     c.roundedRect(x - s * 0.08, y + s * 0.04, s * 0.16, s * 0.46, 4, palette::brown, kLine, w);
-    blob(c, {{x, y - s * 0.22}, {x - s * 0.22, y - s * 0.02}, {x + s * 0.22, y - s * 0.02}},
-         {s * 0.26, s * 0.2, s * 0.2}, m, w);
+    Pen::blob(c, {{x, y - s * 0.22}, {x - s * 0.22, y - s * 0.02}, {x + s * 0.22, y - s * 0.02}},
+              {s * 0.26, s * 0.2, s * 0.2}, m, w);
 }
 
 void pineTree(Canvas& c, double x, double y, double s, Colour m) {
@@ -527,24 +498,21 @@ void pineTree(Canvas& c, double x, double y, double s, Colour m) {
 }
 
 void bush(Canvas& c, double x, double y, double s, Colour m) {
-    blob(c, {{x - s * 0.25, y + s * 0.08}, {x, y - s * 0.08}, {x + s * 0.25, y + s * 0.08}},
-         {s * 0.2, s * 0.26, s * 0.2}, m, lineFor(s));
+    Pen::blob(c, {{x - s * 0.25, y + s * 0.08}, {x, y - s * 0.08}, {x + s * 0.25, y + s * 0.08}},
+              {s * 0.2, s * 0.26, s * 0.2}, m, lineFor(s));
 }
 
 void cloud(Canvas& c, double x, double y, double s, Colour m) {
-    blob(c,
-         {{x - s * 0.28, y + s * 0.04},
-          {x, y - s * 0.08},
-          {x + s * 0.27, y + s * 0.04},
-          {x, y + s * 0.1}},
-         {s * 0.18, s * 0.24, s * 0.19, s * 0.16}, m, lineFor(s));
+    Pen::blob(c,
+              {{x - s * 0.28, y + s * 0.04},
+               {x, y - s * 0.08},
+               {x + s * 0.27, y + s * 0.04},
+               {x, y + s * 0.1}},
+              {s * 0.18, s * 0.24, s * 0.19, s * 0.16}, m, lineFor(s));
 }
 
 void sun(Canvas& c, double x, double y, double s, Colour m) {
-    const double w = lineFor(s);
-    c.star(x, y, s * 0.5, s * 0.36, 12, m.lighter(0.3), kLine, w);
-    c.circle(x, y, s * 0.3, m, kLine, w);
-    c.smile(x, y, s * 0.3);
+    Scenery::sun(c, x, y, s, m, lineFor(s));
 }
 
 void moon(Canvas& c, double x, double y, double s, Colour m) {
@@ -553,7 +521,7 @@ void moon(Canvas& c, double x, double y, double s, Colour m) {
     cairo_arc(cr, x, y, s * 0.44, kPi * 0.3, kPi * 1.7);
     cairo_arc_negative(cr, x + s * 0.2, y - s * 0.02, s * 0.34, kPi * 1.55, kPi * 0.45);
     cairo_close_path(cr);
-    fillStroke(cr, m, lineFor(s));
+    Pen::fillStroke(cr, m, lineFor(s));
     c.circle(x - s * 0.22, y - s * 0.06, s * 0.03, kLine, kLine, 0);
 }
 
@@ -599,14 +567,7 @@ void rock(Canvas& c, double x, double y, double s, Colour m) {
 
 void flower(Canvas& c, double x, double y, double s, Colour m) {
     const double w = lineFor(s);
-    c.line(x, y, x, y + s * 0.48, palette::green.darker(0.3), w * 1.5);
-    c.ellipse(x + s * 0.1, y + s * 0.3, s * 0.1, s * 0.05, palette::green, kLine, w * 0.7);
-    for (int i = 0; i < 6; ++i) {
-        const double a = i * kPi / 3;
-        c.circle(x + std::cos(a) * s * 0.17, y + std::sin(a) * s * 0.17 - s * 0.1, s * 0.12, m,
-                 kLine, w);
-    }
-    c.circle(x, y - s * 0.1, s * 0.12, palette::yellow, kLine, w);
+    Scenery::flower(c, x, y, s, m, palette::yellow, w, w * 1.5);
 }
 
 void seaweed(Canvas& c, double x, double y, double s, Colour m) {
@@ -649,8 +610,8 @@ void window(Canvas& c, double x, double y, double s, Colour m) {
     const double w = lineFor(s);
     c.roundedRect(x - s * 0.42, y - s * 0.42, s * 0.84, s * 0.84, 6, palette::white, kLine, w);
     c.roundedRect(x - s * 0.36, y - s * 0.36, s * 0.72, s * 0.72, 3, m, kLine, w * 0.8);
-    blob(c, {{x - s * 0.1, y - s * 0.05}, {x + s * 0.08, y - s * 0.1}}, {s * 0.1, s * 0.12},
-         palette::white, w * 0.6);
+    Pen::blob(c, {{x - s * 0.1, y - s * 0.05}, {x + s * 0.08, y - s * 0.1}}, {s * 0.1, s * 0.12},
+              palette::white, w * 0.6);
     c.line(x, y - s * 0.36, x, y + s * 0.36, palette::white, w * 1.6);
     c.line(x - s * 0.36, y, x + s * 0.36, y, palette::white, w * 1.6);
 }
@@ -689,7 +650,7 @@ void snowman(Canvas& c, double x, double y, double s, Colour m) {
     c.roundedRect(x - s * 0.16, y - s * 0.5, s * 0.32, s * 0.16, 3, kLine.lighter(0.2), kLine, w);
     c.polygon({{x, y - s * 0.2}, {x + s * 0.16, y - s * 0.16}, {x, y - s * 0.14}}, palette::orange,
               kLine, w * 0.6);
-    dotEyes(c, x, y - s * 0.26, s * 0.07, s * 0.03);
+    Pen::dotEyes(c, x, y - s * 0.26, s * 0.07, s * 0.03);
     c.roundedRect(x - s * 0.2, y - s * 0.06, s * 0.4, s * 0.07, 3, palette::red, kLine, w * 0.7);
 }
 

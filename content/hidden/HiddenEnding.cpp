@@ -30,12 +30,8 @@ Canvas banner() {
 SkeletonWriter HiddenEnding::skeleton() {
     SkeletonWriter s(600, 500);
     s.addBone({"root", "", 0, 0});
-    s.addBone({"star", "root", 0, 40});
-    s.addBone({"banner", "root", 0, -150});
-    s.addSlot("star", "star", "star");
-    s.addRegion("star", "star", bigStar(), 0, 0);
-    s.addSlot("banner", "banner", "banner");
-    s.addRegion("banner", "banner", banner(), 0, 0);
+    s.addPart("star", "root", 0, 40, bigStar());
+    s.addPart("banner", "root", 0, -150, banner());
 
     s.translate("1", "star", 0, 0, 0);
     s.translate("1", "star", kLoop / 2, 0, 40);
@@ -52,11 +48,8 @@ SkeletonWriter HiddenEnding::skeleton() {
     for (int i = 0; i < 6; ++i) {
         const double a = i * 3.14159265358979 / 3 + 0.5;
         const std::string name = "twinkle" + std::to_string(i + 1);
-        s.addBone(
-            {name, "root", std::round(std::cos(a) * 230), std::round(std::sin(a) * 150 + 40)});
-        s.addSlot(name, name, name);
-        s.addRegion(name, name, Widgets::sparkle(70, i % 2 ? palette::white : palette::yellow), 0,
-                    0);
+        s.addPart(name, "root", std::round(std::cos(a) * 230), std::round(std::sin(a) * 150 + 40),
+                  Widgets::sparkle(70, i % 2 ? palette::white : palette::yellow));
         const double phase = kLoop * i / 6;
         s.scale("1", name, 0, i % 2 ? 1.0 : 0.4, i % 2 ? 1.0 : 0.4);
         s.scale("1", name, phase < kLoop / 2 ? phase + kLoop / 2 : phase - kLoop / 2 + 0.01,

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/jigsaw/PieceGeometry.h"
+#include "content/toolkit/Pen.h"
 
 namespace content {
 
@@ -16,10 +17,6 @@ void tracePath(cairo_t* cr, const std::vector<Point>& points, double dx, double 
     for (size_t i = 1; i < points.size(); ++i)
         cairo_line_to(cr, points[i].x - dx, points[i].y - dy);
     if (close) cairo_close_path(cr);
-}
-
-void setColour(cairo_t* cr, Colour c) {
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
 }
 
 }  // namespace
@@ -76,7 +73,7 @@ Canvas JigsawSheet::guide() {
     cairo_set_line_width(cr, 3);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    setColour(cr, palette::outline.withAlpha(0.55));
+    Pen::setColour(cr, palette::outline.withAlpha(0.55));
     for (const auto& line : PieceGeometry::cutLines()) {
         tracePath(cr, line, origin, origin, false);
         cairo_stroke(cr);
@@ -91,7 +88,7 @@ Canvas JigsawSheet::pieceMask(int piece) {
     cairo_t* cr = c.cr();
     cairo_save(cr);
     tracePath(cr, PieceGeometry::outline(piece), frame.x, frame.y, true);
-    setColour(cr, palette::white);
+    Pen::setColour(cr, palette::white);
     cairo_fill(cr);
     cairo_restore(cr);
     return c;
@@ -108,12 +105,12 @@ Canvas JigsawSheet::pieceOutline(int piece) {
     tracePath(cr, points, frame.x, frame.y, true);
     cairo_clip_preserve(cr);
     cairo_set_line_width(cr, 10);
-    setColour(cr, palette::white.withAlpha(0.35));
+    Pen::setColour(cr, palette::white.withAlpha(0.35));
     cairo_stroke(cr);
     cairo_reset_clip(cr);
     tracePath(cr, points, frame.x, frame.y, true);
     cairo_set_line_width(cr, 3.5);
-    setColour(cr, palette::outline);
+    Pen::setColour(cr, palette::outline);
     cairo_stroke(cr);
     cairo_restore(cr);
     return c;

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/toolkit/Pen.h"
+#include "content/toolkit/Scenery.h"
+
 namespace content {
 
 namespace {
@@ -16,34 +19,9 @@ double outlineFor(double s) {
     return std::max(2.5, s * 0.028);
 }
 
-void setColour(cairo_t* cr, Colour c) {
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
-}
-
-void fillStroke(cairo_t* cr, Colour fill, double width) {
-    setColour(cr, fill);
-    cairo_fill_preserve(cr);
-    setColour(cr, kOutline);
-    cairo_set_line_width(cr, width);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_stroke(cr);
-}
-
-// A blob of overlapping circles with one outline around the union: outlines first, fills on top.
-void blob(Canvas& c, const std::vector<Point>& centres, const std::vector<double>& radii,
-          Colour fill, double width) {
-    for (size_t i = 0; i < centres.size(); ++i)
-        c.circle(centres[i].x, centres[i].y, radii[i] + width / 2, kOutline, kOutline, 0);
-    for (size_t i = 0; i < centres.size(); ++i)
-        c.circle(centres[i].x, centres[i].y, radii[i] - width / 2, fill, kOutline, 0);
-}
-
+// The jigsaw's faces have a slightly smaller sparkle in their eyes.
 void eyes(Canvas& c, double cx, double cy, double gap, double r) {
-    for (double side : {-1.0, 1.0}) {
-        c.circle(cx + side * gap, cy, r, kOutline, kOutline, 0);
-        c.circle(cx + side * gap + r * 0.3, cy - r * 0.35, r * 0.35, palette::white, kOutline, 0);
-    }
+    Pen::dotEyes(c, cx, cy, gap, r, 0.35);
 }
 
 }  // namespace
@@ -53,7 +31,7 @@ void ThemeArt::draw(Canvas& c, Kind kind, double cx, double cy, double size, Col
     cairo_save(c.cr());
     switch (kind) {
         case Kind::Sun:
-            sun(c, cx, cy, size, main);
+            Scenery::sun(c, cx, cy, size, main, outlineFor(size));
             break;
         case Kind::Moon:
             moon(c, cx, cy, size, main);
@@ -77,7 +55,8 @@ void ThemeArt::draw(Canvas& c, Kind kind, double cx, double cy, double size, Col
             balloon(c, cx, cy, size, main);
             break;
         case Kind::Flower:
-            flower(c, cx, cy, size, main, accent);
+            Scenery::flower(c, cx, cy, size, main, accent, outlineFor(size),
+                            outlineFor(size) * 1.6);
             break;
         case Kind::Pumpkin:
             pumpkin(c, cx, cy, size, main);
@@ -125,13 +104,6 @@ void ThemeArt::draw(Canvas& c, Kind kind, double cx, double cy, double size, Col
     cairo_restore(c.cr());
 }
 
-void ThemeArt::sun(Canvas& c, double cx, double cy, double s, Colour main) {
-    const double w = outlineFor(s);
-    c.star(cx, cy, s * 0.5, s * 0.36, 12, main.lighter(0.3), kOutline, w);
-    c.circle(cx, cy, s * 0.3, main, kOutline, w);
-    c.smile(cx, cy, s * 0.3);
-}
-
 void ThemeArt::moon(Canvas& c, double cx, double cy, double s, Colour main) {
     const double w = outlineFor(s), r = s * 0.45;
     c.circle(cx, cy, r, main, kOutline, w);
@@ -142,7 +114,7 @@ void ThemeArt::moon(Canvas& c, double cx, double cy, double s, Colour main) {
     cairo_t* cr = c.cr();
     cairo_set_line_width(cr, std::max(2.0, r * 0.07));
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    setColour(cr, kOutline);
+    Pen::setColour(cr, kOutline);
     for (double side : {-1.0, 1.0}) {
         cairo_new_path(cr);
         cairo_arc(cr, cx + side * r * 0.32, cy - r * 0.05, r * 0.13, 0.1 * kPi, 0.9 * kPi);
@@ -158,12 +130,12 @@ void ThemeArt::moon(Canvas& c, double cx, double cy, double s, Colour main) {
 }
 
 void ThemeArt::cloud(Canvas& c, double cx, double cy, double s, Colour main) {
-    blob(c,
-         {{cx - s * 0.28, cy + s * 0.06},
-          {cx, cy - s * 0.08},
-          {cx + s * 0.27, cy + s * 0.05},
-          {cx, cy + s * 0.12}},
-         {s * 0.19, s * 0.25, s * 0.2, s * 0.18}, main, outlineFor(s));
+    Pen::blob(c,
+              {{cx - s * 0.28, cy + s * 0.06},
+               {cx, cy - s * 0.08},
+               {cx + s * 0.27, cy + s * 0.05},
+               {cx, cy + s * 0.12}},
+              {s * 0.19, s * 0.25, s * 0.2, s * 0.18}, main, outlineFor(s));
 }
 
 void ThemeArt::castle(Canvas& c, double cx, double cy, double s, Colour main, Colour roof) {
@@ -203,7 +175,7 @@ void ThemeArt::castle(Canvas& c, double cx, double cy, double s, Colour main, Co
     cairo_arc(cr, cx, base - doorH + doorW / 2, doorW / 2, kPi, 2 * kPi);
     cairo_line_to(cr, cx + doorW / 2, base);
     cairo_close_path(cr);
-    fillStroke(cr, palette::brown, w);
+    Pen::fillStroke(cr, palette::brown, w);
     c.circle(cx, base - keepH * 0.75, keepW * 0.1, palette::yellow, kOutline, w * 0.8);
 }
 
@@ -215,13 +187,13 @@ void ThemeArt::rainbow(Canvas& c, double cx, double cy, double s) {
     const double baseY = cy + s * 0.25;
     cairo_new_path(cr);
     cairo_arc(cr, cx, baseY, outer - 3 * band, kPi, 2 * kPi);
-    setColour(cr, kOutline);
+    Pen::setColour(cr, kOutline);
     cairo_set_line_width(cr, 6 * band + 2 * outlineFor(s));
     cairo_stroke(cr);
     for (int i = 0; i < 6; ++i) {
         cairo_new_path(cr);
         cairo_arc(cr, cx, baseY, outer - band * (i + 0.5), kPi, 2 * kPi);
-        setColour(cr, bands[i]);
+        Pen::setColour(cr, bands[i]);
         cairo_set_line_width(cr, band + 0.5);
         cairo_stroke(cr);
     }
@@ -230,8 +202,8 @@ void ThemeArt::rainbow(Canvas& c, double cx, double cy, double s) {
 void ThemeArt::tree(Canvas& c, double cx, double cy, double s, Colour main) {
     const double w = outlineFor(s);
     c.roundedRect(cx - s * 0.08, cy + s * 0.05, s * 0.16, s * 0.42, 4, palette::brown, kOutline, w);
-    blob(c, {{cx, cy - s * 0.2}, {cx - s * 0.2, cy}, {cx + s * 0.2, cy}},
-         {s * 0.26, s * 0.2, s * 0.2}, main, w);
+    Pen::blob(c, {{cx, cy - s * 0.2}, {cx - s * 0.2, cy}, {cx + s * 0.2, cy}},
+              {s * 0.26, s * 0.2, s * 0.2}, main, w);
     c.circle(cx - s * 0.12, cy - s * 0.15, s * 0.04, palette::red, kOutline, w * 0.6);
     c.circle(cx + s * 0.15, cy - s * 0.02, s * 0.04, palette::red, kOutline, w * 0.6);
 }
@@ -243,7 +215,7 @@ void ThemeArt::balloon(Canvas& c, double cx, double cy, double s, Colour main) {
     cairo_move_to(cr, cx, cy + s * 0.12);
     cairo_curve_to(cr, cx - s * 0.04, cy + s * 0.25, cx + s * 0.06, cy + s * 0.35, cx,
                    cy + s * 0.48);
-    setColour(cr, kOutline);
+    Pen::setColour(cr, kOutline);
     cairo_set_line_width(cr, w * 0.7);
     cairo_stroke(cr);
     c.polygon({{cx - s * 0.05, cy + s * 0.15}, {cx, cy + s * 0.08}, {cx + s * 0.05, cy + s * 0.15}},
@@ -251,18 +223,6 @@ void ThemeArt::balloon(Canvas& c, double cx, double cy, double s, Colour main) {
     c.ellipse(cx, cy - s * 0.12, s * 0.24, s * 0.29, main, kOutline, w);
     c.ellipse(cx - s * 0.09, cy - s * 0.23, s * 0.05, s * 0.08, palette::white.withAlpha(0.7),
               kOutline, 0);
-}
-
-void ThemeArt::flower(Canvas& c, double cx, double cy, double s, Colour main, Colour accent) {
-    const double w = outlineFor(s);
-    c.line(cx, cy, cx, cy + s * 0.48, palette::green.darker(0.3), w * 1.6);
-    c.ellipse(cx + s * 0.1, cy + s * 0.3, s * 0.1, s * 0.05, palette::green, kOutline, w * 0.7);
-    for (int i = 0; i < 6; ++i) {
-        const double a = i * kPi / 3;
-        c.circle(cx + std::cos(a) * s * 0.17, cy + std::sin(a) * s * 0.17 - s * 0.1, s * 0.12, main,
-                 kOutline, w);
-    }
-    c.circle(cx, cy - s * 0.1, s * 0.12, accent, kOutline, w);
 }
 
 void ThemeArt::pumpkin(Canvas& c, double cx, double cy, double s, Colour main) {
@@ -287,7 +247,7 @@ void ThemeArt::pumpkin(Canvas& c, double cx, double cy, double s, Colour main) {
     cairo_curve_to(cr, cx + s * 0.1, cy + s * 0.16, cx - s * 0.1, cy + s * 0.16, cx - s * 0.22,
                    cy + s * 0.08);
     cairo_close_path(cr);
-    fillStroke(cr, glow, w * 0.7);
+    Pen::fillStroke(cr, glow, w * 0.7);
 }
 
 void ThemeArt::ghost(Canvas& c, double cx, double cy, double s, Colour main) {
@@ -303,7 +263,7 @@ void ThemeArt::ghost(Canvas& c, double cx, double cy, double s, Colour main) {
                        bottom);
     }
     cairo_close_path(cr);
-    fillStroke(cr, main, w);
+    Pen::fillStroke(cr, main, w);
     eyes(c, cx, cy - s * 0.1, r * 0.38, r * 0.13);
     c.ellipse(cx, cy + s * 0.06, r * 0.16, r * 0.2, kOutline, kOutline, 0);
     c.ellipse(cx - r * 0.65, cy, r * 0.14, r * 0.09, palette::pink.withAlpha(0.8), kOutline, 0);
@@ -364,7 +324,7 @@ void ThemeArt::hat(Canvas& c, double cx, double cy, double s, Colour main, Colou
     cairo_curve_to(cr, cx + s * 0.08, cy - s * 0.25, cx + s * 0.16, cy, cx + s * 0.26,
                    cy + s * 0.3);
     cairo_close_path(cr);
-    fillStroke(cr, main, w);
+    Pen::fillStroke(cr, main, w);
     cairo_new_path(cr);
     cairo_move_to(cr, cx - s * 0.24, cy + s * 0.22);
     cairo_curve_to(cr, cx - s * 0.1, cy + s * 0.27, cx + s * 0.1, cy + s * 0.27, cx + s * 0.25,
@@ -373,7 +333,7 @@ void ThemeArt::hat(Canvas& c, double cx, double cy, double s, Colour main, Colou
     cairo_curve_to(cr, cx + s * 0.1, cy + s * 0.17, cx - s * 0.1, cy + s * 0.17, cx - s * 0.21,
                    cy + s * 0.12);
     cairo_close_path(cr);
-    fillStroke(cr, band, w * 0.8);
+    Pen::fillStroke(cr, band, w * 0.8);
     c.star(cx - s * 0.02, cy - s * 0.02, s * 0.08, s * 0.035, 5, palette::yellow, kOutline,
            w * 0.7);
     c.star(cx + s * 0.1, cy - s * 0.22, s * 0.05, s * 0.022, 5, palette::yellow, kOutline, w * 0.6);
@@ -404,7 +364,7 @@ void ThemeArt::wand(Canvas& c, double cx, double cy, double s, Colour main) {
     cairo_new_path(cr);
     cairo_move_to(cr, cx - s * 0.3, cy + s * 0.42);
     cairo_line_to(cr, cx + s * 0.05, cy - s * 0.05);
-    setColour(cr, kOutline);
+    Pen::setColour(cr, kOutline);
     cairo_set_line_width(cr, s * 0.09 + 2 * w);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_stroke(cr);
@@ -428,7 +388,7 @@ void ThemeArt::potion(Canvas& c, double cx, double cy, double s, Colour main) {
     cairo_clip(cr);
     cairo_new_path(cr);
     cairo_rectangle(cr, cx - s * 0.4, cy + s * 0.04, s * 0.8, s * 0.5);
-    setColour(cr, main);
+    Pen::setColour(cr, main);
     cairo_fill(cr);
     cairo_restore(cr);
     c.circle(cx - s * 0.1, cy + s * 0.16, s * 0.05, palette::white.withAlpha(0.8), kOutline, 0);
@@ -452,11 +412,11 @@ void ThemeArt::crystalBall(Canvas& c, double cx, double cy, double s, Colour mai
 
 void ThemeArt::cauldron(Canvas& c, double cx, double cy, double s, Colour main) {
     const double w = outlineFor(s);
-    blob(c,
-         {{cx - s * 0.15, cy - s * 0.12},
-          {cx + s * 0.05, cy - s * 0.18},
-          {cx + s * 0.2, cy - s * 0.1}},
-         {s * 0.08, s * 0.1, s * 0.07}, main.lighter(0.3), w * 0.8);
+    Pen::blob(c,
+              {{cx - s * 0.15, cy - s * 0.12},
+               {cx + s * 0.05, cy - s * 0.18},
+               {cx + s * 0.2, cy - s * 0.1}},
+              {s * 0.08, s * 0.1, s * 0.07}, main.lighter(0.3), w * 0.8);
     c.ellipse(cx, cy + s * 0.15, s * 0.38, s * 0.3, palette::outline.lighter(0.2), kOutline, w);
     c.ellipse(cx, cy - s * 0.08, s * 0.38, s * 0.09, main, kOutline, w);
     c.roundedRect(cx - s * 0.32, cy + s * 0.38, s * 0.1, s * 0.08, 2, palette::outline, kOutline,
@@ -486,7 +446,7 @@ void ThemeArt::rocket(Canvas& c, double cx, double cy, double s, Colour main, Co
     cairo_line_to(cr, cx - s * 0.12, cy + s * 0.32);
     cairo_curve_to(cr, cx - s * 0.16, cy + s * 0.1, cx - s * 0.2, cy - s * 0.3, cx, cy - s * 0.46);
     cairo_close_path(cr);
-    fillStroke(cr, main, w);
+    Pen::fillStroke(cr, main, w);
     c.circle(cx, cy - s * 0.1, s * 0.085, palette::sky.lighter(0.4), kOutline, w);
     c.circle(cx - s * 0.025, cy - s * 0.125, s * 0.025, palette::white, kOutline, 0);
 }
@@ -509,7 +469,7 @@ void ThemeArt::planet(Canvas& c, double cx, double cy, double s, Colour main, Co
     cairo_scale(cr, 1, 0.13 / 0.48);
     cairo_arc(cr, 0, 0, s * 0.48 - s * 0.05, 0, 2 * kPi);
     cairo_restore(cr);
-    setColour(cr, ring);
+    Pen::setColour(cr, ring);
     cairo_set_line_width(cr, s * 0.06);
     cairo_stroke(cr);
     cairo_restore(cr);
@@ -524,13 +484,13 @@ void ThemeArt::earth(Canvas& c, double cx, double cy, double s) {
     cairo_new_path(cr);
     cairo_arc(cr, cx, cy, r - w / 2, 0, 2 * kPi);
     cairo_clip(cr);
-    blob(c,
-         {{cx - r * 0.4, cy - r * 0.3},
-          {cx - r * 0.15, cy - r * 0.45},
-          {cx - r * 0.5, cy + r * 0.1}},
-         {r * 0.3, r * 0.25, r * 0.22}, palette::green, w * 0.6);
-    blob(c, {{cx + r * 0.45, cy + r * 0.35}, {cx + r * 0.2, cy + r * 0.55}}, {r * 0.3, r * 0.22},
-         palette::green, w * 0.6);
+    Pen::blob(c,
+              {{cx - r * 0.4, cy - r * 0.3},
+               {cx - r * 0.15, cy - r * 0.45},
+               {cx - r * 0.5, cy + r * 0.1}},
+              {r * 0.3, r * 0.25, r * 0.22}, palette::green, w * 0.6);
+    Pen::blob(c, {{cx + r * 0.45, cy + r * 0.35}, {cx + r * 0.2, cy + r * 0.55}},
+              {r * 0.3, r * 0.22}, palette::green, w * 0.6);
     cairo_restore(cr);
     c.smile(cx + r * 0.05, cy + r * 0.05, r * 0.5);
 }

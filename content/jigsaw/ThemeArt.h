@@ -38,14 +38,12 @@ class ThemeArt {
                      Colour accent);
 
   private:
-    static void sun(Canvas& c, double cx, double cy, double s, Colour main);
     static void moon(Canvas& c, double cx, double cy, double s, Colour main);
     static void cloud(Canvas& c, double cx, double cy, double s, Colour main);
     static void castle(Canvas& c, double cx, double cy, double s, Colour main, Colour roof);
     static void rainbow(Canvas& c, double cx, double cy, double s);
     static void tree(Canvas& c, double cx, double cy, double s, Colour main);
     static void balloon(Canvas& c, double cx, double cy, double s, Colour main);
-    static void flower(Canvas& c, double cx, double cy, double s, Colour main, Colour accent);
     static void pumpkin(Canvas& c, double cx, double cy, double s, Colour main);
     static void ghost(Canvas& c, double cx, double cy, double s, Colour main);
     static void bat(Canvas& c, double cx, double cy, double s, Colour main);

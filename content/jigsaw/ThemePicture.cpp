@@ -1,12 +1,11 @@
 #include "content/jigsaw/ThemePicture.h"
 
-#include <cairo.h>
-
 #include <cmath>
 #include <cstdint>
 
 #include "content/jigsaw/PieceGeometry.h"
 #include "content/toolkit/Output.h"
+#include "content/toolkit/WavyBand.h"
 
 namespace content {
 
@@ -34,18 +33,8 @@ class Scatter {
 };
 
 void hill(Canvas& c, double baseY, double amplitude, double phase, Colour colour) {
-    cairo_t* cr = c.cr();
-    cairo_new_path(cr);
-    cairo_move_to(cr, 0, kSize);
-    for (int x = 0; x <= kSize; x += 4)
-        cairo_line_to(cr, x, baseY - amplitude * std::sin(x * 2 * kPi / kSize * 1.3 + phase));
-    cairo_line_to(cr, kSize, kSize);
-    cairo_close_path(cr);
-    cairo_set_source_rgba(cr, colour.r, colour.g, colour.b, colour.a);
-    cairo_fill_preserve(cr);
-    cairo_set_source_rgba(cr, palette::outline.r, palette::outline.g, palette::outline.b, 0.6);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    WavyBand{baseY, amplitude, 1.3, phase, 0, kSize, 4, kSize, kSize}.draw(
+        c, colour, palette::outline.withAlpha(0.6), 3);
 }
 
 void dots(Canvas& c, Scatter& scatter, int count, double maxY, double radius, Colour colour) {
@@ -141,9 +130,7 @@ SkeletonWriter ThemePicture::skeleton() const {
         const std::string name = "object" + std::to_string(i + 1);
         // Swaying things turn around their foot; everything else around its middle.
         const double pivot = o.motion == Motion::Sway ? std::round(o.size * 0.45) : 0;
-        s.addBone({name, "root", o.x - kSize / 2.0, kSize / 2.0 - o.y - pivot});
-        s.addSlot(name, name, name);
-        s.addRegion(name, name, object(i), 0, pivot);
+        s.addPart(name, "root", o.x - kSize / 2.0, kSize / 2.0 - o.y - pivot, object(i), 0, pivot);
         animate(s, name, o.motion, o.size);
     }
     // A pale veil over the whole picture makes the setup pose a faint hint of the answer; the

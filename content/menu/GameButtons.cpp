@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "content/jigsaw/PieceGeometry.h"
+#include "content/toolkit/Pen.h"
 
 namespace content {
 
@@ -26,10 +27,6 @@ const std::array<Look, GameButtons::kCount> kLooks = {{{"Music", palette::red},
                                                        {"Jigsaw", palette::green},
                                                        {"Slide", palette::sky},
                                                        {"Match", palette::blue}}};
-
-void setColour(cairo_t* cr, Colour c) {
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
-}
 
 // A small framed landscape, the "picture" of the two picture games.
 void miniPicture(Canvas& c, double x, double y, double w, double h, bool withTree) {
@@ -125,7 +122,7 @@ void GameButtons::sketchBook(Canvas& c, double cx, double cy) {
     cairo_new_path(cr);
     for (int i = 0; i <= 20; ++i)
         cairo_line_to(cr, x + 8 + i * 2.4, y + 40 + 4 * std::sin(i * 0.9));
-    setColour(cr, palette::blue);
+    Pen::setColour(cr, palette::blue);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
     // Two crayons.
@@ -152,9 +149,9 @@ void GameButtons::stickers(Canvas& c, double cx, double cy) {
         cairo_curve_to(cr, x - s * 1.4, y - s * 0.1, x - s * 0.6, y - s * 1.1, x, y - s * 0.4);
         cairo_curve_to(cr, x + s * 0.6, y - s * 1.1, x + s * 1.4, y - s * 0.1, x, y + s * 0.9);
         cairo_close_path(cr);
-        setColour(cr, fill);
+        Pen::setColour(cr, fill);
         cairo_fill_preserve(cr);
-        setColour(cr, kInk);
+        Pen::setColour(cr, kInk);
         cairo_set_line_width(cr, width);
         if (width > 0) cairo_stroke(cr);
         cairo_new_path(cr);
@@ -196,9 +193,9 @@ void GameButtons::jigsaw(Canvas& c, double cx, double cy) {
         for (const Point& p : points)
             cairo_line_to(cr, cx + (p.x - originX) * k + (i ? 4 : -4), cy + (p.y - originY) * k);
         cairo_close_path(cr);
-        setColour(cr, fills[i]);
+        Pen::setColour(cr, fills[i]);
         cairo_fill_preserve(cr);
-        setColour(cr, kInk);
+        Pen::setColour(cr, kInk);
         cairo_set_line_width(cr, 2.5);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         cairo_stroke(cr);

@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 
+#include "content/toolkit/Pen.h"
+
 namespace content {
 
 namespace {
@@ -26,10 +28,6 @@ constexpr std::array<Landscape::Spot, 8> kRidge = {{{185, 128},
 
 double wrap(double x) {
     return x - W * std::floor(x / W);
-}
-
-void setColour(cairo_t* cr, Colour c) {
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
 }
 
 // Runs `draw` at x and one period to each side, so whatever crosses an edge continues across it.
@@ -55,7 +53,7 @@ void band(Canvas& c, Top top, Colour upper, Colour lower, double outlineAlpha) {
     cairo_set_source(cr, gradient);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(gradient);
-    setColour(cr, palette::outline.withAlpha(outlineAlpha));
+    Pen::setColour(cr, palette::outline.withAlpha(outlineAlpha));
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "content/music/MusicLook.h"
+#include "content/toolkit/WavyBand.h"
 
 namespace content {
 
@@ -14,18 +15,8 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr int W = MusicScenery::kWidth, H = MusicScenery::kBackdropHeight;
 
 void hill(Canvas& c, double baseY, double amplitude, double waves, double phase, Colour colour) {
-    cairo_t* cr = c.cr();
-    cairo_new_path(cr);
-    cairo_move_to(cr, 0, H);
-    for (int x = 0; x <= W; x += 8)
-        cairo_line_to(cr, x, baseY - amplitude * std::sin(x * 2 * kPi / W * waves + phase));
-    cairo_line_to(cr, W, H);
-    cairo_close_path(cr);
-    cairo_set_source_rgba(cr, colour.r, colour.g, colour.b, 1);
-    cairo_fill_preserve(cr);
-    cairo_set_source_rgba(cr, palette::outline.r, palette::outline.g, palette::outline.b, 0.7);
-    cairo_set_line_width(cr, 4);
-    cairo_stroke(cr);
+    WavyBand{baseY, amplitude, waves, phase, 0, W, 8, W, H}.draw(
+        c, colour.withAlpha(1), palette::outline.withAlpha(0.7), 4);
 }
 
 void cloud(Canvas& c, double x, double y, double size) {

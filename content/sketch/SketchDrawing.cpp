@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "content/toolkit/Pen.h"
+
 namespace content {
 
 namespace {
@@ -15,9 +17,6 @@ double radians(double degrees) {
     return degrees * kPi / 180;
 }
 
-void setColour(cairo_t* cr, Colour c) {
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
-}
 }  // namespace
 
 SketchDrawing::SketchDrawing(Colour sky, Colour ground) : sky_(sky), ground_(ground) {}
@@ -130,23 +129,23 @@ void SketchDrawing::draw(Canvas& canvas, bool withColour) const {
         switch (shape.kind) {
             case Kind::Area:
                 if (withColour) {
-                    setColour(cr, shape.fill);
+                    Pen::setColour(cr, shape.fill);
                 } else {
                     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);  // hide the lines behind
                 }
                 cairo_fill_preserve(cr);
                 cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-                setColour(cr, kInk);
+                Pen::setColour(cr, kInk);
                 cairo_set_line_width(cr, kLineWidth);
                 cairo_stroke(cr);
                 break;
             case Kind::Ink:
             case Kind::Shine:
-                setColour(cr, shape.fill);
+                Pen::setColour(cr, shape.fill);
                 cairo_fill(cr);
                 break;
             case Kind::Stroke:
-                setColour(cr, shape.fill);
+                Pen::setColour(cr, shape.fill);
                 cairo_set_line_width(cr, kInkWidth);
                 cairo_stroke(cr);
                 break;

@@ -110,9 +110,7 @@ void writeFriends(Output& out, const std::string& folder) {
     };
     const Friend friends[] = {{"left", -420, -200, 1, 0}, {"right", 430, -10, 8, 0.4}};
     for (const Friend& f : friends) {
-        s.addBone({.name = f.name, .parent = "root", .x = f.x, .y = f.y});
-        s.addSlot(f.name, f.name, f.name);
-        s.addRegion(f.name, f.name, crayonFriend(SketchSheet::penColour(f.pen)), 0, 115);
+        s.addPart(f.name, "root", f.x, f.y, crayonFriend(SketchSheet::penColour(f.pen)), 0, 115);
         for (double t : {0.0, 0.4, 0.8})
             s.translate("1", f.name, t, 0, t == 0.4 ? 40 : 0);
         s.rotate("1", f.name, 0, f.delay > 0 ? 6 : -6);
@@ -145,9 +143,7 @@ void writeConfetti(Output& out, const std::string& folder) {
         const std::string name = "c" + std::to_string(i);
         const double x = -490 + (i * 367) % 980;
         const double phase = (i * 7 % kPieces) / static_cast<double>(kPieces);
-        s.addBone({.name = name, .parent = "root", .x = x});
-        s.addSlot(name, name, name);
-        s.addRegion(name, name, confettiPiece(i, colours[i % 7]), 0, 0);
+        s.addPart(name, "root", x, 0, confettiPiece(i, colours[i % 7]));
         const double start = kTop + phase * (kBottom - kTop);
         const double atBottom = (1 - phase) * kLoop;
         s.translate("1", name, 0, 0, start);

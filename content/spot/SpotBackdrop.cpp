@@ -1,33 +1,18 @@
 #include "content/spot/SpotBackdrop.h"
 
-#include <cairo.h>
-
-#include <cmath>
+#include "content/toolkit/WavyBand.h"
 
 namespace content {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int W = SpotScene::kWidth;
 constexpr int H = SpotScene::kHeight;
 using Backdrop = SpotScene::Backdrop;
 
 void hill(Canvas& c, double baseY, double amplitude, double waves, double phase, Colour colour) {
-    cairo_t* cr = c.cr();
-    cairo_save(cr);
-    cairo_new_path(cr);
-    cairo_move_to(cr, -10, H + 10);
-    for (int x = -10; x <= W + 10; x += 4)
-        cairo_line_to(cr, x, baseY - amplitude * std::sin(x * 2 * kPi / W * waves + phase));
-    cairo_line_to(cr, W + 10, H + 10);
-    cairo_close_path(cr);
-    cairo_set_source_rgba(cr, colour.r, colour.g, colour.b, colour.a);
-    cairo_fill_preserve(cr);
-    cairo_set_source_rgba(cr, palette::outline.r, palette::outline.g, palette::outline.b, 0.8);
-    cairo_set_line_width(cr, 3.5);
-    cairo_stroke(cr);
-    cairo_restore(cr);
+    WavyBand{baseY, amplitude, waves, phase, -10, W + 10, 4, W, H + 10}.draw(
+        c, colour, palette::outline.withAlpha(0.8), 3.5);
 }
 
 // Scattered small things, placed by a fixed formula so both pictures and every run agree.

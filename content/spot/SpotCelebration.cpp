@@ -34,12 +34,8 @@ Canvas star(Colour colour) {
 SkeletonWriter SpotCelebration::skeleton() {
     SkeletonWriter s(640, 420);
     s.addBone({"root", "", 0, 0});
-    s.addBone({"sun", "root", 0, 95});
-    s.addBone({"banner", "root", 0, -40});
-    s.addSlot("sun", "sun", "sun");
-    s.addRegion("sun", "sun", sun(), 0, 0);
-    s.addSlot("banner", "banner", "banner");
-    s.addRegion("banner", "banner", banner(), 0, 0);
+    s.addPart("sun", "root", 0, 95, sun());
+    s.addPart("banner", "root", 0, -40, banner());
 
     s.scale("1", "banner", 0, 1, 1);
     s.scale("1", "banner", kLoop / 2, 1.08, 1.08);
@@ -54,9 +50,7 @@ SkeletonWriter SpotCelebration::skeleton() {
         const std::string name = "star" + std::to_string(i + 1);
         const double a = i * 2 * kPi / 6 + 0.3;
         const double x = 260 * std::cos(a), y = 150 * std::sin(a);
-        s.addBone({name, "root", x, y});
-        s.addSlot(name, name, name);
-        s.addRegion(name, name, star(colours[i]), 0, 0);
+        s.addPart(name, "root", x, y, star(colours[i]));
         s.rotate("1", name, 0, 0);
         s.rotate("1", name, kLoop / 2, i % 2 ? 180 : -180);
         s.rotate("1", name, kLoop, i % 2 ? 359 : -359);

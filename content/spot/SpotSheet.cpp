@@ -6,16 +6,14 @@
 
 #include <utility>
 
+#include "content/toolkit/Pen.h"
+
 namespace content {
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 const Colour kOutline = palette::outline;
-
-void setColour(cairo_t* cr, Colour c) {
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
-}
 
 // A magnifying glass: what the child does in this game.
 void magnifier(Canvas& c, double cx, double cy, double r) {
@@ -142,14 +140,14 @@ Canvas SpotSheet::flame(bool leaning) {
     const double lean = leaning ? 5 : -4;
     c.circle(w / 2.0, h - 24, 14, palette::yellow.withAlpha(0.45), kOutline, 0);  // glow
     flameShape(cr, w / 2.0, h - 10, 34, 52, lean);
-    setColour(cr, palette::orange);
+    Pen::setColour(cr, palette::orange);
     cairo_fill_preserve(cr);
-    setColour(cr, kOutline);
+    Pen::setColour(cr, kOutline);
     cairo_set_line_width(cr, 3.5);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke(cr);
     flameShape(cr, w / 2.0, h - 14, 18, 30, lean * 0.6);
-    setColour(cr, palette::yellow);
+    Pen::setColour(cr, palette::yellow);
     cairo_fill(cr);
     cairo_restore(cr);
     for (int i = 0; i < 3; ++i) {
@@ -173,7 +171,7 @@ Canvas SpotSheet::remains() {
         c.circle(xs[i], ys[i], rs[i] - 2, smoke, kOutline, 0);
     cairo_t* cr = c.cr();
     cairo_save(cr);
-    setColour(cr, kOutline);
+    Pen::setColour(cr, kOutline);
     cairo_set_line_width(cr, 2.5);
     for (double ex : {42.0, 62.0}) {  // spiral eyes
         cairo_new_path(cr);

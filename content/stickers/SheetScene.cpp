@@ -8,6 +8,8 @@
 #include <cstdint>
 
 #include "content/jigsaw/ThemeArt.h"
+#include "content/toolkit/Pen.h"
+#include "content/toolkit/WavyBand.h"
 
 namespace content {
 
@@ -16,7 +18,6 @@ namespace {
 using Backdrop = StickerTheme::Backdrop;
 using Props = StickerTheme::Props;
 constexpr int kWidth = stickers::kDesignWidth, kHeight = stickers::kDesignHeight;
-constexpr double kPi = 3.14159265358979323846;
 const Colour kInk = palette::outline;
 // The pond of the pond scenes, in canvas rows.
 constexpr double kPondX = kWidth / 2.0, kPondRow = kHeight - 158, kPondRadiusX = 340,
@@ -36,24 +37,10 @@ class Scatter {
     uint64_t state_;
 };
 
-void setColour(cairo_t* cr, Colour c) {
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
-}
-
 // A wavy band from `row` down to the canvas bottom, outlined along its top.
 void land(Canvas& c, double row, double amplitude, double phase, Colour colour) {
-    cairo_t* cr = c.cr();
-    cairo_new_path(cr);
-    cairo_move_to(cr, 0, kHeight);
-    for (int x = 0; x <= kWidth; x += 8)
-        cairo_line_to(cr, x, row - amplitude * std::sin(x * 2 * kPi / kWidth * 2.2 + phase));
-    cairo_line_to(cr, kWidth, kHeight);
-    cairo_close_path(cr);
-    setColour(cr, colour);
-    cairo_fill_preserve(cr);
-    setColour(cr, kInk.withAlpha(0.55));
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    WavyBand{row, amplitude, 2.2, phase, 0, kWidth, 8, kWidth, kHeight}.draw(
+        c, colour, kInk.withAlpha(0.55), 3);
 }
 
 void dots(Canvas& c, Scatter& scatter, int count, double maxRow, double radius, Colour colour) {
@@ -124,11 +111,11 @@ void seaweed(Canvas& c, double x, double base, double size, Colour colour) {
         const double top = base - size * (blade == 0 ? 1.0 : 0.75);
         cairo_curve_to(cr, x + blade * 12 - 25, base - size * 0.3, x + blade * 12 + 25,
                        base - size * 0.6, x + blade * 12, top);
-        setColour(cr, kInk);
+        Pen::setColour(cr, kInk);
         cairo_set_line_width(cr, 14);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         cairo_stroke_preserve(cr);
-        setColour(cr, colour);
+        Pen::setColour(cr, colour);
         cairo_set_line_width(cr, 9);
         cairo_stroke(cr);
     }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "content/jigsaw/ThemeArt.h"
+#include "content/toolkit/Pen.h"
 
 namespace content {
 
@@ -16,14 +17,6 @@ const Colour kInk = palette::outline;
 
 double penFor(double s) {
     return std::max(2.5, s * 0.03);
-}
-
-// Two round eyes with a sparkle, for faces too small or too odd for Canvas::smile.
-void dotEyes(Canvas& c, double cx, double cy, double gap, double r) {
-    for (double side : {-1.0, 1.0}) {
-        c.circle(cx + side * gap, cy, r, kInk, kInk, 0);
-        c.circle(cx + side * gap + r * 0.3, cy - r * 0.35, r * 0.38, palette::white, kInk, 0);
-    }
 }
 
 void grin(Canvas& c, double cx, double cy, double r, double width) {
@@ -204,7 +197,7 @@ void StickerArt::fish(Canvas& c, double cx, double cy, double s, Colour main, Co
               accent, kInk, w);
     c.ellipse(cx, cy, s * 0.34, s * 0.25, main, kInk, w);
     c.ellipse(cx - s * 0.08, cy + s * 0.08, s * 0.1, s * 0.06, main.lighter(0.4), kInk, 0);
-    dotEyes(c, cx + s * 0.14, cy - s * 0.05, s * 0.07, s * 0.045);
+    Pen::dotEyes(c, cx + s * 0.14, cy - s * 0.05, s * 0.07, s * 0.045);
     grin(c, cx + s * 0.16, cy + s * 0.02, s * 0.07, w * 0.9);
 }
 
@@ -343,7 +336,7 @@ void StickerArt::sheep(Canvas& c, double cx, double cy, double s) {
         }
     c.circle(cx - s * 0.06, cy, s * 0.19, palette::white, kInk, 0);
     c.ellipse(cx + s * 0.28, cy - s * 0.12, s * 0.15, s * 0.17, kInk.lighter(0.35), kInk, w);
-    dotEyes(c, cx + s * 0.28, cy - s * 0.15, s * 0.06, s * 0.035);
+    Pen::dotEyes(c, cx + s * 0.28, cy - s * 0.15, s * 0.06, s * 0.035);
     c.circle(cx + s * 0.28, cy - s * 0.26, s * 0.07, palette::white, kInk, w * 0.7);
     grin(c, cx + s * 0.28, cy - s * 0.07, s * 0.05, w * 0.8);
 }
@@ -420,7 +413,7 @@ void StickerArt::ladybug(Canvas& c, double cx, double cy, double s, Colour main)
          {Point{-0.14, 0.02}, Point{0.15, 0.0}, Point{-0.12, 0.22}, Point{0.13, 0.2}})
         c.circle(cx + p.x * s, cy + p.y * s, s * 0.055, kInk, kInk, 0);
     c.circle(cx, cy - s * 0.22, s * 0.17, kInk.lighter(0.25), kInk, w);
-    dotEyes(c, cx, cy - s * 0.25, s * 0.07, s * 0.04);
+    Pen::dotEyes(c, cx, cy - s * 0.25, s * 0.07, s * 0.04);
     grin(c, cx, cy - s * 0.22, s * 0.06, w * 0.9);
 }
 
@@ -459,7 +452,7 @@ void StickerArt::snail(Canvas& c, double cx, double cy, double s, Colour main, C
     for (double dx : {0.24, 0.34})
         c.line(cx + dx * s, cy - s * 0.14, cx + (dx + 0.03) * s, cy - s * 0.3, kInk, w);
     c.circle(cx + s * 0.29, cy - s * 0.06, s * 0.07, palette::skin, kInk, 0);
-    dotEyes(c, cx + s * 0.29, cy - s * 0.07, s * 0.04, s * 0.025);
+    Pen::dotEyes(c, cx + s * 0.29, cy - s * 0.07, s * 0.04, s * 0.025);
     grin(c, cx + s * 0.29, cy - s * 0.02, s * 0.03, w * 0.7);
     c.circle(cx - s * 0.08, cy - s * 0.02, s * 0.27, main, kInk, w);
     c.circle(cx - s * 0.08, cy - s * 0.02, s * 0.16, accent, kInk, w);

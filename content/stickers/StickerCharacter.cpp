@@ -85,9 +85,7 @@ Canvas StickerCharacter::shadow() const {
 SkeletonWriter StickerCharacter::skeleton() const {
     SkeletonWriter s(picture_.width(), picture_.height());
     s.addBone({"root", "", 0, 0});
-    s.addBone({"body", "root", 0, 0});
-    s.addSlot("body", "body", "body");
-    s.addRegion("body", "body", picture_, 0, 0);
+    s.addPart("body", "root", 0, 0, picture_);
     animate(s);
     return s;
 }

@@ -72,6 +72,13 @@ void SkeletonWriter::addRegion(const std::string& slot, const std::string& attac
     regions_.push_back({slot, attachment, picture.toImage(), x, y, rotation});
 }
 
+void SkeletonWriter::addPart(const std::string& name, const std::string& parent, double x, double y,
+                             const Canvas& picture, double pictureX, double pictureY) {
+    addBone({name, parent, x, y});
+    addSlot(name, name, name);
+    addRegion(name, name, picture, pictureX, pictureY);
+}
+
 void SkeletonWriter::addKey(const std::string& animation, const std::string& timeline, Key key) {
     if (!animations_.count(animation)) animationOrder_.push_back(animation);
     animations_[animation][timeline].push_back(std::move(key));

@@ -32,6 +32,10 @@ class SkeletonWriter {
     // goes into the atlas under the attachment's name (names are unique per skeleton).
     void addRegion(const std::string& slot, const std::string& attachment, const Canvas& picture,
                    double x, double y, double rotation = 0);
+    // A bone under `parent` at (x, y) carrying one picture, centred at (pictureX, pictureY) in
+    // the bone's space: the bone, its slot and the attachment all take the part's name.
+    void addPart(const std::string& name, const std::string& parent, double x, double y,
+                 const Canvas& picture, double pictureX = 0, double pictureY = 0);
 
     void rotate(const std::string& animation, const std::string& bone, double time, double angle,
                 Curve curve = Curve::Linear);
