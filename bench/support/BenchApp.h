@@ -27,7 +27,7 @@ class BenchApp {
 
     static constexpr float kFrame = 1.0f / 60;
 
-    // The name picks the temporary folder, so that programs running at once keep apart.
+    // The temporary folder is named after the name and the process, so runs keep apart.
     BenchApp(const std::string& name, int gameIndex);
     BenchApp(const std::string& name, Options options);
     ~BenchApp();
