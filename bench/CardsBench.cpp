@@ -4,86 +4,25 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <filesystem>
-#include <memory>
-#include <string>
-
 #include "Classes/BlingBling.h"
-#include "Classes/Util.h"
 #include "Classes/games/GameSameCard.h"
-#include "engine/assets/FileUtils.h"
-#include "engine/audio/Audio.h"
-#include "engine/audio/RecorderAudioBackend.h"
-#include "engine/base/Log.h"
-#include "engine/base/WallClock.h"
-#include "engine/render/gl/EglContext.h"
-#include "engine/render/gl/GlRenderer.h"
-#include "engine/runtime/Director.h"
-#include "engine/runtime/EngineReset.h"
-#include "engine/storage/SettingsStore.h"
+#include "bench/support/BenchApp.h"
+#include "bench/support/FrameStats.h"
+#include "bench/support/Stopwatch.h"
 
 using namespace engine;
-using Clock = std::chrono::steady_clock;
-namespace fs = std::filesystem;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-constexpr long kFixedClock = 1700000000;
+constexpr int kGameIndex = 7;
 constexpr int kFramesPerRound = 48;  // a flip takes 24 frames; the bursts fly about 30
 
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
+// The game with its first stage playable.
+GameSameCard* openPlayable(BenchApp& app) {
+    GameSameCard* game = app.open<GameSameCard>();
+    app.steps(39);
+    return game;
 }
-
-// The app's engine set-up as the runner makes it, drawing into a headless EGL frame.
-class CardsApp {
-  public:
-    CardsApp() {
-        dir_ = fs::temp_directory_path() / ("cardsbench-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-        LogSinks::setEchoToStderr(false);
-        FileUtils::getInstance()->setSearchPaths({GAMEPACK_CONTENT_DIR});
-        FileUtils::getInstance()->setWritablePath(dir_.string() + "/");
-        SettingsStore::getInstance()->setFilePath((dir_ / "settings.json").string());
-        Audio::useBackend(std::make_unique<RecorderAudioBackend>());
-        WallClock::fix(kFixedClock);
-        Util::getInstance()->gameIndex = 7;
-        Util::getInstance()->isBackSound = true;
-        context_ = std::make_unique<EglContext>(1024, 614);
-        if (!context_->isValid()) return;
-        renderer_ = std::make_unique<GlRenderer>(*context_);
-        Director::getInstance()->setRenderer(renderer_.get());
-    }
-    ~CardsApp() {
-        EngineReset::everything();  // while the GL context lives: textures free their GPU copies
-        Util::destroyInstance();
-        renderer_.reset();
-        context_.reset();
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-
-    bool isValid() const { return renderer_ != nullptr; }
-    void step() { Director::getInstance()->step(kFrame); }
-
-    // The game with its first stage playable.
-    GameSameCard* open() {
-        auto scene = GameSameCard::createScene();
-        auto* game = dynamic_cast<GameSameCard*>(scene->getChildren().front().get());
-        Director::getInstance()->runWithScene(scene);
-        for (int i = 0; i < 40; ++i)
-            step();
-        return game;
-    }
-
-  private:
-    fs::path dir_;
-    std::unique_ptr<EglContext> context_;
-    std::unique_ptr<GlRenderer> renderer_;
-};
 
 void addSparkle(GameSameCard& game, Ref<BlingBling> sparkle, const Vec2& at, int style) {
     sparkle->setAnchorPoint({0.5f, 0.5f});
@@ -110,51 +49,45 @@ void flipAllCardsWithSparkles(GameSameCard& game) {
 }
 
 void BM_CardsFlipFrame(benchmark::State& state) {
-    CardsApp app;
-    if (!app.isValid()) {
-        state.SkipWithError("no surfaceless EGL context");
-        return;
-    }
-    GameSameCard* game = app.open();
+    BenchApp app("cardsbench", kGameIndex);
+    if (app.skipsWithoutGl(state)) return;
+    GameSameCard* game = openPlayable(app);
     int frame = 0;
-    double worst = 0;
+    FrameStats frames;
     for (auto _ : state) {
-        Clock::time_point start = Clock::now();
+        Stopwatch timer;
         if (frame % kFramesPerRound == 0) {
             flipAllCardsWithSparkles(*game);
         }
         app.step();
-        worst = std::max(worst, secondsSince(start));
+        frames.add(timer.milliseconds());
         ++frame;
     }
-    state.counters["max_ms"] = worst * 1000;
-    state.counters["draw_calls"] = Director::getInstance()->getRenderer()->drawCallsLastFrame();
+    state.counters["max_ms"] = frames.worst();
+    state.counters["draw_calls"] = app.director().getRenderer()->drawCallsLastFrame();
 }
 BENCHMARK(BM_CardsFlipFrame)->Unit(benchmark::kMillisecond)->Iterations(kFramesPerRound * 20);
 
 // The frame in which a finished stage's successor is built into its layer off screen and the
 // whole scene drawn; the three later stages in turn, each loading its background.
 void BM_CardsStageBuildFrame(benchmark::State& state) {
-    CardsApp app;
-    if (!app.isValid()) {
-        state.SkipWithError("no surfaceless EGL context");
-        return;
-    }
-    GameSameCard* game = app.open();
+    BenchApp app("cardsbench", kGameIndex);
+    if (app.skipsWithoutGl(state)) return;
+    GameSameCard* game = openPlayable(app);
     int next = 1;
-    double worst = 0;
+    FrameStats frames;
     for (auto _ : state) {
         state.PauseTiming();
         game->stageLayers[next]->removeAllChildren();
         state.ResumeTiming();
-        Clock::time_point start = Clock::now();
+        Stopwatch timer;
         game->stageIndex = next;
         game->makeBg();
         app.step();
-        worst = std::max(worst, secondsSince(start));
+        frames.add(timer.milliseconds());
         next = next % (GameSameCard::kStageCount - 1) + 1;
     }
-    state.counters["max_ms"] = worst * 1000;
+    state.counters["max_ms"] = frames.worst();
 }
 BENCHMARK(BM_CardsStageBuildFrame)->Unit(benchmark::kMillisecond)->Iterations(30);
 

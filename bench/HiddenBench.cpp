@@ -5,50 +5,25 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <string>
 
 #include "Classes/HostBridge.h"
 #include "Classes/MainScene.h"
-#include "Classes/Util.h"
 #include "Classes/games/GameHiddenPic.h"
-#include "engine/assets/FileUtils.h"
+#include "bench/support/BenchApp.h"
+#include "bench/support/FrameStats.h"
+#include "bench/support/ResidentMemory.h"
+#include "bench/support/Stopwatch.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
-#include "engine/audio/Audio.h"
-#include "engine/audio/RecorderAudioBackend.h"
-#include "engine/base/Log.h"
-#include "engine/base/WallClock.h"
-#include "engine/render/gl/EglContext.h"
-#include "engine/render/gl/GlRenderer.h"
-#include "engine/runtime/Director.h"
-#include "engine/runtime/EngineReset.h"
-#include "engine/storage/SettingsStore.h"
 
 using namespace engine;
-using Clock = std::chrono::steady_clock;
-namespace fs = std::filesystem;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-constexpr long kFixedClock = 1700000000;
-
-double millisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-long residentKiB() {
-    long pages = 0, resident = 0;
-    std::ifstream("/proc/self/statm") >> pages >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
+constexpr int kGameIndex = 3;
+constexpr float kFrame = BenchApp::kFrame;
 
 // No network: the menu shows its notice at once and asks no server.
 class OfflineHost : public HostBridge {
@@ -56,62 +31,34 @@ class OfflineHost : public HostBridge {
     bool isNetworkConnected() override { return false; }
 };
 
-// The app's engine set-up as the runner makes it, drawing into a headless EGL frame.
+BenchApp::Options offline() {
+    BenchApp::Options options;
+    options.gameIndex = kGameIndex;
+    options.host = std::make_unique<OfflineHost>();
+    return options;
+}
+
+// The hidden picture in the app's engine set-up, offline, timed in seconds of play.
 class HiddenApp {
   public:
-    HiddenApp() {
-        dir_ = fs::temp_directory_path() / ("hiddenbench-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-        LogSinks::setEchoToStderr(false);
-        FileUtils::getInstance()->setSearchPaths({GAMEPACK_CONTENT_DIR});
-        FileUtils::getInstance()->setWritablePath(dir_.string() + "/");
-        SettingsStore::getInstance()->setFilePath((dir_ / "settings.json").string());
-        Audio::useBackend(std::make_unique<RecorderAudioBackend>());
-        WallClock::fix(kFixedClock);
-        HostBridge::install(std::make_unique<OfflineHost>());
-        Util::getInstance()->gameIndex = 3;
-        Util::getInstance()->isBackSound = true;
-        context_ = std::make_unique<EglContext>(1024, 614);
-        if (!context_->isValid()) return;
-        renderer_ = std::make_unique<GlRenderer>(*context_);
-        Director::getInstance()->setRenderer(renderer_.get());
-    }
-    ~HiddenApp() {
-        EngineReset::everything();  // while the GL context lives: textures free their GPU copies
-        HostBridge::install(nullptr);
-        Util::destroyInstance();
-        renderer_.reset();
-        context_.reset();
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
+    HiddenApp() : app_("hiddenbench", offline()) {}
 
-    bool isValid() const { return renderer_ != nullptr; }
-    Director& director() { return *Director::getInstance(); }
-    void step() { director().step(kFrame); }
-    void step(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i)
-            step();
-    }
-    GameHiddenPic* game() const {
-        Scene* scene = Director::getInstance()->getRunningScene();
+    bool skipsWithoutGl(benchmark::State& state) const { return app_.skipsWithoutGl(state); }
+    Director& director() { return app_.director(); }
+    void step() { app_.step(); }
+    void step(float seconds) { app_.steps(static_cast<int>(seconds * 60 + 0.5f)); }
+    GameHiddenPic* game() {
+        Scene* scene = director().getRunningScene();
         if (!scene || scene->getChildren().empty()) return nullptr;
         return dynamic_cast<GameHiddenPic*>(scene->getChildren().front().get());
     }
     GameHiddenPic* open() {
-        auto scene = GameHiddenPic::createScene();
-        if (director().getRunningScene())
-            director().replaceScene(scene);
-        else
-            director().runWithScene(scene);
-        step();
+        app_.open<GameHiddenPic>();
         return game();
     }
 
   private:
-    fs::path dir_;
-    std::unique_ptr<EglContext> context_;
-    std::unique_ptr<GlRenderer> renderer_;
+    BenchApp app_;
 };
 
 // Taps every thing of the picture on screen.
@@ -129,37 +76,26 @@ void findAll(HiddenApp& app, GameHiddenPic* game) {
 // builds the next picture to the end of its drop is timed on its own, the building one apart.
 void BM_HiddenDropInFrame(benchmark::State& state) {
     HiddenApp app;
-    if (!app.isValid()) {
-        state.SkipWithError("no surfaceless EGL context");
-        return;
-    }
+    if (app.skipsWithoutGl(state)) return;
     GameHiddenPic* game = app.open();
-    double worstBuild = 0, worst = 0, total = 0;
-    int frames = 0;
+    FrameStats build, drop;
     for (auto _ : state) {
         state.PauseTiming();
         game->restartHiddenPic();
         app.step(4.0f - kFrame);  // up to the frame before the next picture is built
         state.ResumeTiming();
         for (int frame = 0; frame < 66; ++frame) {
-            const Clock::time_point start = Clock::now();
+            const Stopwatch timer;
             app.step();
-            const double ms = millisecondsSince(start);
-            if (frame == 0) {
-                worstBuild = std::max(worstBuild, ms);
-                continue;
-            }
-            worst = std::max(worst, ms);
-            total += ms;
-            ++frames;
+            (frame == 0 ? build : drop).add(timer.milliseconds());
         }
         state.PauseTiming();
         app.step(1.0f);
         state.ResumeTiming();
     }
-    state.counters["build_frame_max_ms"] = worstBuild;  // the frame that builds the picture
-    state.counters["drop_frame_max_ms"] = worst;        // the frames of the drop after it
-    state.counters["drop_frame_mean_ms"] = frames ? total / frames : 0;
+    state.counters["build_frame_max_ms"] = build.worst();  // the frame that builds the picture
+    state.counters["drop_frame_max_ms"] = drop.worst();    // the frames of the drop after it
+    state.counters["drop_frame_mean_ms"] = drop.mean();
 }
 BENCHMARK(BM_HiddenDropInFrame)->Unit(benchmark::kMillisecond)->Iterations(25);
 
@@ -168,10 +104,7 @@ BENCHMARK(BM_HiddenDropInFrame)->Unit(benchmark::kMillisecond)->Iterations(25);
 // not climb trip by trip (the allocator lets it wander by a few MiB).
 void BM_HiddenRoundTrips(benchmark::State& state) {
     HiddenApp app;
-    if (!app.isValid()) {
-        state.SkipWithError("no surfaceless EGL context");
-        return;
-    }
+    if (app.skipsWithoutGl(state)) return;
     app.director().runWithScene(MainScene::createScene());
     app.step(1.0f);
     size_t textures[2] = {}, bytes[2] = {}, frames[2] = {};
@@ -195,7 +128,7 @@ void BM_HiddenRoundTrips(benchmark::State& state) {
         textures[slot] = TextureCache::getInstance()->textureCount();
         bytes[slot] = TextureCache::getInstance()->totalBytes();
         frames[slot] = SpriteFrameCache::getInstance()->frameCount();
-        rss[slot] = residentKiB();
+        rss[slot] = ResidentMemory::kib();
         rssHighest = std::max(rssHighest, rss[slot]);
     }
     state.counters["textures_first"] = static_cast<double>(textures[0]);

@@ -19,6 +19,8 @@
 #include "Classes/LogoScene.h"
 #include "Classes/MainScene.h"
 #include "Classes/Util.h"
+#include "bench/support/FrameStats.h"
+#include "bench/support/Stopwatch.h"
 #include "engine/assets/AnimationCache.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/SpriteFrameCache.h"
@@ -190,17 +192,15 @@ void BM_MenuScrollingFrame(benchmark::State& state) {
     app.director().step(1.0f);  // past the promotion popup's moment
     if (Node* popup = app.menu()->getChildByTag(MainScene::kPromotionTag))
         popup->removeFromParent();
-    std::vector<double> frames;
+    FrameStats frames(true);
     for (auto _ : state) {
-        Clock::time_point start = Clock::now();
+        const Stopwatch timer;
         app.director().step(kFrame);
-        frames.push_back(millisecondsSince(start));
+        frames.add(timer.milliseconds());
     }
-    std::sort(frames.begin(), frames.end());
-    state.counters["p99Ms"] = frames[frames.size() * 99 / 100];
-    state.counters["maxMs"] = frames.back();
-    state.counters["over16ms"] =
-        double(frames.end() - std::upper_bound(frames.begin(), frames.end(), 16.0));
+    state.counters["p99Ms"] = frames.percentile(99);
+    state.counters["maxMs"] = frames.worst();
+    state.counters["over16ms"] = frames.over(16);
 }
 BENCHMARK(BM_MenuScrollingFrame)->Unit(benchmark::kMillisecond)->Iterations(1200);
 

@@ -13,120 +13,61 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "Classes/HostBridge.h"
-#include "Classes/Util.h"
 #include "Classes/games/GameMusic.h"
+#include "bench/support/BenchApp.h"
+#include "bench/support/FrameStats.h"
+#include "bench/support/ResidentMemory.h"
+#include "bench/support/Stopwatch.h"
 #include "engine/assets/FileUtils.h"
-#include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/audio/MusicEffectsPlayer.h"
-#include "engine/audio/RecorderAudioBackend.h"
-#include "engine/base/Log.h"
-#include "engine/base/WallClock.h"
-#include "engine/render/gl/EglContext.h"
-#include "engine/render/gl/GlRenderer.h"
-#include "engine/runtime/Director.h"
-#include "engine/runtime/EngineReset.h"
-#include "engine/storage/SettingsStore.h"
 
 using namespace engine;
 using Clock = std::chrono::steady_clock;
-namespace fs = std::filesystem;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-constexpr long kFixedClock = 1700000000;
+constexpr int kGameIndex = 0;
 
 double millisecondsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-long residentKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
-    return 0;
+BenchApp::Options musicOptions(BenchApp::Sound sound, bool draw) {
+    BenchApp::Options options;
+    options.gameIndex = kGameIndex;
+    options.sound = sound;
+    options.draw = draw;
+    return options;
 }
 
-// The app's engine set-up as the runner makes it: content search path, a writable folder,
-// the fixed clock, and either the mixer or the recorder behind the audio facilities.
+// The app's engine set-up with the mixer or the recorder behind the audio facilities; sound
+// files are found through the content search path.
 class MusicApp {
   public:
-    enum class Sound { Recorder, Mixer };
-
-    explicit MusicApp(Sound sound, bool draw) {
-        dir_ = fs::temp_directory_path() / ("musicbench-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-        LogSinks::setEchoToStderr(false);
-        FileUtils::getInstance()->setSearchPaths({GAMEPACK_CONTENT_DIR});
-        FileUtils::getInstance()->setWritablePath(dir_.string() + "/");
-        SettingsStore::getInstance()->setFilePath((dir_ / "settings.json").string());
+    MusicApp(BenchApp::Sound sound, bool draw) : app_("musicbench", musicOptions(sound, draw)) {
         Audio::setPathResolver([](const std::string& file) {
             std::string path = FileUtils::getInstance()->findFullPath(file);
             return path.empty() ? file : path;
         });
-        if (sound == Sound::Mixer) {
-            if (!SDL_getenv("SDL_AUDIODRIVER")) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-            mixer_ = Audio::useMixer();
-        } else {
-            Audio::useBackend(std::make_unique<RecorderAudioBackend>());
-        }
-        WallClock::fix(kFixedClock);
-        Util::getInstance()->gameIndex = 0;
-        Util::getInstance()->isBackSound = true;
-        if (!draw) return;
-        context_ = std::make_unique<EglContext>(1024, 614);
-        if (!context_->isValid()) return;
-        renderer_ = std::make_unique<GlRenderer>(*context_);
-        Director::getInstance()->setRenderer(renderer_.get());
-    }
-    ~MusicApp() {
-        EngineReset::everything();
-        Util::destroyInstance();
-        Audio::useBackend(nullptr);
-        renderer_.reset();
-        context_.reset();
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
     }
 
-    bool hasMixer() const { return mixer_; }
-    bool isDrawing() const { return renderer_ != nullptr; }
-    Director& director() { return *Director::getInstance(); }
-    void step() { director().step(kFrame); }
-    void steps(int count) {
-        for (int i = 0; i < count; ++i)
-            step();
-    }
-
-    GameMusic* open() {
-        auto scene = GameMusic::createScene();
-        auto* game = dynamic_cast<GameMusic*>(scene->getChildren().front().get());
-        if (director().getRunningScene())
-            director().replaceScene(scene);
-        else
-            director().runWithScene(scene);
-        step();
-        return game;
-    }
+    bool hasMixer() const { return app_.hasMixer(); }
+    bool isDrawing() const { return app_.isValid(); }
+    Director& director() { return app_.director(); }
+    void step() { app_.step(); }
+    void steps(int count) { app_.steps(count); }
+    GameMusic* open() { return app_.open<GameMusic>(); }
 
   private:
-    fs::path dir_;
-    bool mixer_ = false;
-    std::unique_ptr<EglContext> context_;
-    std::unique_ptr<GlRenderer> renderer_;
+    BenchApp app_;
 };
 
 // Watches the mixer's output on its own thread: the moment the first buffer that is not
@@ -180,7 +121,7 @@ double bufferMilliseconds() {
 // buffer mixes it; then that buffer plays out. Each press lands at another point of the frame
 // and of the audio cycle.
 void BM_MusicTouchToSound(benchmark::State& state) {
-    MusicApp app(MusicApp::Sound::Mixer, false);
+    MusicApp app(BenchApp::Sound::Mixer, false);
     if (!app.hasMixer()) {
         state.SkipWithError("no audio device, not even SDL's dummy one");
         return;
@@ -234,27 +175,24 @@ BENCHMARK(BM_MusicTouchToSound)->Iterations(60)->Unit(benchmark::kMillisecond);
 // Every character dances all the time: a character whose dance ended starts again at once.
 // Arg 0: nobody dances, the same scene standing still, for comparison.
 void BM_MusicDancingFrame(benchmark::State& state) {
-    MusicApp app(MusicApp::Sound::Recorder, true);
+    MusicApp app(BenchApp::Sound::Recorder, true);
     if (!app.isDrawing()) {
         state.SkipWithError("no surfaceless EGL context");
         return;
     }
     GameMusic* game = app.open();
-    std::vector<double> frames;
+    FrameStats frames(true);
     for (auto _ : state) {
         for (int k = 0; k < GameMusic::kKeyCount && state.range(0) == 1; ++k)
             if (game->character(k)->getTag() == GameMusic::kFree) game->playMusic(k);
-        const Clock::time_point start = Clock::now();
+        const Stopwatch timer;
         app.step();
-        frames.push_back(millisecondsBetween(start, Clock::now()));
+        frames.add(timer.milliseconds());
     }
-    std::vector<double> sorted = frames;
-    std::sort(sorted.begin(), sorted.end());
-    state.counters["max_ms"] = sorted.back();
-    state.counters["p99_ms"] = sorted[sorted.size() * 99 / 100];
-    state.counters["over_16ms"] = static_cast<double>(
-        std::count_if(frames.begin(), frames.end(), [](double ms) { return ms > 16; }));
-    state.counters["first_ms"] = frames.front();
+    state.counters["max_ms"] = frames.worst();
+    state.counters["p99_ms"] = frames.percentile(99);
+    state.counters["over_16ms"] = frames.over(16);
+    state.counters["first_ms"] = frames.first();
     state.counters["draw_calls"] = app.director().getRenderer()->drawCallsLastFrame();
 }
 BENCHMARK(BM_MusicDancingFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
@@ -263,7 +201,7 @@ BENCHMARK(BM_MusicDancingFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->
 // left through the pause panel's home button, twenty times. The caches and the process size
 // at the menu after each trip stay at the level of the first.
 void BM_MusicRoundTrips(benchmark::State& state) {
-    MusicApp app(MusicApp::Sound::Recorder, true);
+    MusicApp app(BenchApp::Sound::Recorder, true);
     if (!app.isDrawing()) {
         state.SkipWithError("no surfaceless EGL context");
         return;
@@ -290,7 +228,7 @@ void BM_MusicRoundTrips(benchmark::State& state) {
         app.steps(5 * 60);  // the fade and the menu's start-up flow
         const size_t textures = TextureCache::getInstance()->textureCount();
         const size_t bytes = TextureCache::getInstance()->totalBytes();
-        const long kiB = residentKiB();
+        const long kiB = ResidentMemory::kib();
         if (trip == 0) firstTextures = textures, firstBytes = bytes, firstKiB = kiB;
         if (trip++ == 1) secondKiB = kiB;  // the first trip also warms the allocator and driver
         if (std::getenv("MUSICBENCH_TRIPS"))

@@ -6,100 +6,39 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <string>
 
-#include "Classes/Util.h"
 #include "Classes/games/GameSketchBook.h"
 #include "Classes/popups/ToastBox.h"
-#include "engine/assets/FileUtils.h"
-#include "engine/assets/SpriteFrameCache.h"
+#include "bench/support/BenchApp.h"
+#include "bench/support/FrameStats.h"
+#include "bench/support/ResidentMemory.h"
+#include "bench/support/Stopwatch.h"
 #include "engine/assets/TextureCache.h"
-#include "engine/audio/Audio.h"
-#include "engine/audio/RecorderAudioBackend.h"
-#include "engine/base/Log.h"
-#include "engine/base/WallClock.h"
-#include "engine/render/gl/EglContext.h"
-#include "engine/render/gl/GlRenderer.h"
-#include "engine/runtime/Director.h"
-#include "engine/runtime/EngineReset.h"
-#include "engine/storage/SettingsStore.h"
 
 using namespace engine;
-using Clock = std::chrono::steady_clock;
-namespace fs = std::filesystem;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+constexpr int kGameIndex = 1;
 
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-long residentKiB() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
+// The sketch book in the app's engine set-up, with a finger to paint.
 class SketchApp {
   public:
-    SketchApp() {
-        dir_ = fs::temp_directory_path() / ("sketchbench-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-        LogSinks::setEchoToStderr(false);
-        FileUtils::getInstance()->setSearchPaths({GAMEPACK_CONTENT_DIR});
-        FileUtils::getInstance()->setWritablePath(dir_.string() + "/");
-        SettingsStore::getInstance()->setFilePath((dir_ / "settings.json").string());
-        Audio::useBackend(std::make_unique<RecorderAudioBackend>());
-        WallClock::fix(1700000000);
-        Util::getInstance()->gameIndex = 1;
-        Util::getInstance()->isBackSound = true;
-        context_ = std::make_unique<EglContext>(1024, 614);
-        if (!context_->isValid()) return;
-        renderer_ = std::make_unique<GlRenderer>(*context_);
-        Director::getInstance()->setRenderer(renderer_.get());
-    }
-    ~SketchApp() {
-        EngineReset::everything();  // while the GL context lives
-        Util::destroyInstance();
-        renderer_.reset();
-        context_.reset();
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
+    SketchApp() : app_("sketchbench", kGameIndex) {}
 
-    bool isValid() const { return renderer_ != nullptr; }
-    void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i)
-            Director::getInstance()->step(kFrame);
-    }
+    bool skipsWithoutGl(benchmark::State& state) const { return app_.skipsWithoutGl(state); }
+    void step(int frames = 1) { app_.steps(frames); }
 
     // A new game on empty caches, as after the frame's exit, ready for painting.
     GameSketchBook* open() {
-        Director* director = Director::getInstance();
-        if (director->getRunningScene()) {
-            director->replaceScene(Scene::create());
+        if (app_.director().getRunningScene()) {
+            app_.director().replaceScene(Scene::create());
             step();
         }
-        SpriteFrameCache::getInstance()->removeSpriteFrames();
-        TextureCache::getInstance()->removeAllTextures();
-        auto scene = GameSketchBook::createScene();
-        auto* game = dynamic_cast<GameSketchBook*>(scene->getChildren().front().get());
-        if (director->getRunningScene())
-            director->replaceScene(scene);
-        else
-            director->runWithScene(scene);
-        step(30);
+        BenchApp::emptyCaches();
+        GameSketchBook* game = app_.open<GameSketchBook>();
+        step(29);
         return game;
     }
 
@@ -140,9 +79,7 @@ class SketchApp {
     }
 
   private:
-    fs::path dir_;
-    std::unique_ptr<EglContext> context_;
-    std::unique_ptr<GlRenderer> renderer_;
+    BenchApp app_;
 };
 
 // One frame of a scribble: the finger moves 60 points (in 12 events) since the last frame,
@@ -150,15 +87,12 @@ class SketchApp {
 // finger, for comparison.
 void BM_SketchScribbleFrame(benchmark::State& state) {
     SketchApp app;
-    if (!app.isValid()) {
-        state.SkipWithError("no surfaceless EGL context");
-        return;
-    }
+    if (app.skipsWithoutGl(state)) return;
     GameSketchBook* game = app.open();
     Vec2 finger{300, 350};
     float dx = 5;
     SketchApp::press(game, finger);
-    double worst = 0;
+    FrameStats frames;
     for (auto _ : state) {
         for (int i = 0; i < 12 * state.range(0); ++i) {
             finger.x += dx;
@@ -166,32 +100,29 @@ void BM_SketchScribbleFrame(benchmark::State& state) {
             finger.y = 350 + 150 * std::sin(finger.x * 0.01f);
             SketchApp::move(game, finger);
         }
-        Clock::time_point start = Clock::now();
+        Stopwatch timer;
         app.step();
-        worst = std::max(worst, secondsSince(start));
+        frames.add(timer.milliseconds());
     }
-    state.counters["max_ms"] = worst * 1000;
+    state.counters["max_ms"] = frames.worst();
 }
 BENCHMARK(BM_SketchScribbleFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // "Keep it" pressed: the page drawn whole, cut to the picture area, read back and written.
 void BM_SketchSave(benchmark::State& state) {
     SketchApp app;
-    if (!app.isValid()) {
-        state.SkipWithError("no surfaceless EGL context");
-        return;
-    }
-    double worst = 0;
+    if (app.skipsWithoutGl(state)) return;
+    FrameStats frames;
     for (auto _ : state) {
         state.PauseTiming();
         GameSketchBook* game = app.open();
         app.paint(game, 3);
         state.ResumeTiming();
-        Clock::time_point start = Clock::now();
+        Stopwatch timer;
         SketchApp::confirmSave(game);
-        worst = std::max(worst, secondsSince(start));
+        frames.add(timer.milliseconds());
     }
-    state.counters["max_ms"] = worst * 1000;
+    state.counters["max_ms"] = frames.worst();
 }
 BENCHMARK(BM_SketchSave)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -200,10 +131,7 @@ BENCHMARK(BM_SketchSave)->Unit(benchmark::kMillisecond)->Iterations(10);
 // allocator and the driver).
 void BM_SketchRoundTrips(benchmark::State& state) {
     SketchApp app;
-    if (!app.isValid()) {
-        state.SkipWithError("no surfaceless EGL context");
-        return;
-    }
+    if (app.skipsWithoutGl(state)) return;
     long rssThird = 0, rssTenth = 0, rssLast = 0;
     size_t texturesThird = 0, texturesLast = 0;
     for (auto _ : state) {
@@ -213,7 +141,7 @@ void BM_SketchRoundTrips(benchmark::State& state) {
             SketchApp::confirmSave(game);
             app.step(2 * 60);  // the host call, the 1.5 s wait and the ending's first moments
             const size_t textures = TextureCache::getInstance()->textureCount();
-            const long rss = residentKiB();
+            const long rss = ResidentMemory::kib();
             if (trip == 3) rssThird = rss, texturesThird = textures;
             if (trip == 10) rssTenth = rss;
             if (trip == 20) rssLast = rss, texturesLast = textures;

@@ -4,77 +4,32 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <filesystem>
-#include <memory>
-#include <string>
-
-#include "Classes/Util.h"
 #include "Classes/games/GameSlidingPuzzle.h"
-#include "engine/assets/FileUtils.h"
-#include "engine/audio/Audio.h"
-#include "engine/audio/RecorderAudioBackend.h"
-#include "engine/base/Log.h"
-#include "engine/base/WallClock.h"
-#include "engine/render/gl/EglContext.h"
-#include "engine/render/gl/GlRenderer.h"
-#include "engine/runtime/Director.h"
-#include "engine/runtime/EngineReset.h"
-#include "engine/storage/SettingsStore.h"
+#include "bench/support/BenchApp.h"
+#include "bench/support/FrameStats.h"
+#include "bench/support/Stopwatch.h"
 
 using namespace engine;
-using Clock = std::chrono::steady_clock;
-namespace fs = std::filesystem;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-constexpr long kFixedClock = 1700000000;
+constexpr int kGameIndex = 6;
 
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// The sliding puzzle as the runner sets the engine up, drawing into a headless EGL frame.
+// The sliding puzzle open in the app's engine set-up.
 class SlidingApp {
   public:
-    SlidingApp() {
-        dir_ = fs::temp_directory_path() / ("slidingbench-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-        LogSinks::setEchoToStderr(false);
-        FileUtils::getInstance()->setSearchPaths({GAMEPACK_CONTENT_DIR});
-        FileUtils::getInstance()->setWritablePath(dir_.string() + "/");
-        SettingsStore::getInstance()->setFilePath((dir_ / "settings.json").string());
-        Audio::useBackend(std::make_unique<RecorderAudioBackend>());
-        WallClock::fix(kFixedClock);
-        Util::getInstance()->gameIndex = 6;
-        Util::getInstance()->isBackSound = true;
-        context_ = std::make_unique<EglContext>(1024, 614);
-        if (!context_->isValid()) return;
-        renderer_ = std::make_unique<GlRenderer>(*context_);
-        Director::getInstance()->setRenderer(renderer_.get());
-        auto scene = GameSlidingPuzzle::createScene();
-        game_ = dynamic_cast<GameSlidingPuzzle*>(scene->getChildren().front().get());
-        Director::getInstance()->runWithScene(scene);
-        step();
-    }
-    ~SlidingApp() {
-        EngineReset::everything();  // while the GL context lives: textures free their GPU copies
-        Util::destroyInstance();
-        renderer_.reset();
-        context_.reset();
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
+    SlidingApp() : app_("slidingbench", kGameIndex) {
+        if (app_.isValid()) game_ = app_.open<GameSlidingPuzzle>();
     }
 
-    bool isValid() const { return renderer_ != nullptr; }
+    bool skipsWithoutGl(benchmark::State& state) const { return app_.skipsWithoutGl(state); }
     GameSlidingPuzzle* game() const { return game_; }
-    void step() { Director::getInstance()->step(kFrame); }
+    Director& director() { return app_.director(); }
+    void step() { app_.step(); }
     double timedStep() {
-        const Clock::time_point start = Clock::now();
+        const Stopwatch timer;
         step();
-        return secondsSince(start);
+        return timer.milliseconds();
     }
     void waitForPlay() {
         for (int frame = 0; frame < 60 * 60 && !game_->playEnabled; ++frame)
@@ -85,32 +40,22 @@ class SlidingApp {
     }
 
   private:
-    fs::path dir_;
-    std::unique_ptr<EglContext> context_;
-    std::unique_ptr<GlRenderer> renderer_;
+    BenchApp app_;
     GameSlidingPuzzle* game_ = nullptr;
 };
-
-#define REQUIRE_GL(app)                                    \
-    if (!(app).isValid()) {                                \
-        state.SkipWithError("no surfaceless EGL context"); \
-        return;                                            \
-    }
 
 // Every frame of the scramble, from its first move to the start of play; the puzzle is then
 // built again so that the next iteration scrambles too.
 void BM_SlidingScrambleFrame(benchmark::State& state) {
     SlidingApp app;
-    REQUIRE_GL(app);
-    double worst = 0;
-    int frames = 0;
+    if (app.skipsWithoutGl(state)) return;
+    FrameStats frames;
     for (auto _ : state) {
         GameSlidingPuzzle* game = app.game();
         while (game->lastMovedIndex < 0)
             app.step();
         while (!game->playEnabled) {
-            worst = std::max(worst, app.timedStep());
-            ++frames;
+            frames.add(app.timedStep());
         }
         state.PauseTiming();
         game->restartPuzzle(true);
@@ -118,33 +63,33 @@ void BM_SlidingScrambleFrame(benchmark::State& state) {
             app.step();
         state.ResumeTiming();
     }
-    state.counters["max_ms"] = worst * 1000;
-    state.counters["frames"] = frames;
+    state.counters["max_ms"] = frames.worst();
+    state.counters["frames"] = frames.count();
 }
 BENCHMARK(BM_SlidingScrambleFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // Play: a finger holds the two tiles of a row and slides them back and forth along their path.
 void BM_SlidingPlayFrame(benchmark::State& state) {
     SlidingApp app;
-    REQUIRE_GL(app);
+    if (app.skipsWithoutGl(state)) return;
     GameSlidingPuzzle* game = app.game();
     app.waitForPlay();
     for (int i = 0; i < 10; ++i)
         app.step();
-    Director& director = *Director::getInstance();
+    Director& director = app.director();
     const int row = game->emptyRow, col = game->emptyCol == 0 ? 2 : 0;
     const Vec2 from = app.onScreen(row, col);
     const float reach = game->cellSize.width * (col == 0 ? 1 : -1);
     director.injectTouchBegan(0, from);
-    double worst = 0;
+    FrameStats frames;
     int frame = 0;
     for (auto _ : state) {
         const float t = static_cast<float>(frame++ % 60) / 60;
         director.injectTouchMoved(0, from + Vec2{reach * (t < 0.5f ? t : 1 - t), 0});
-        worst = std::max(worst, app.timedStep());
+        frames.add(app.timedStep());
     }
     director.injectTouchEnded(0, from);
-    state.counters["max_ms"] = worst * 1000;
+    state.counters["max_ms"] = frames.worst();
     state.counters["draw_calls"] = director.getRenderer()->drawCallsLastFrame();
 }
 BENCHMARK(BM_SlidingPlayFrame)->Unit(benchmark::kMillisecond);
@@ -153,20 +98,20 @@ BENCHMARK(BM_SlidingPlayFrame)->Unit(benchmark::kMillisecond);
 // while the new one is built (background, preview, kitten, timer, skeleton, eight tiles) and drawn.
 void BM_SlidingNextPuzzleFrame(benchmark::State& state) {
     SlidingApp app;
-    REQUIRE_GL(app);
+    if (app.skipsWithoutGl(state)) return;
     GameSlidingPuzzle* game = app.game();
-    double worst = 0;
+    FrameStats frames;
     for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
+        const Stopwatch timer;
         game->restartPuzzle(true);
         app.step();
-        worst = std::max(worst, secondsSince(start));
+        frames.add(timer.milliseconds());
         state.PauseTiming();
         for (int i = 0; i < 70; ++i)
             app.step();
         state.ResumeTiming();
     }
-    state.counters["max_ms"] = worst * 1000;
+    state.counters["max_ms"] = frames.worst();
 }
 BENCHMARK(BM_SlidingNextPuzzleFrame)->Unit(benchmark::kMillisecond)->Iterations(19);
 

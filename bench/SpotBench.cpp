@@ -5,84 +5,43 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <algorithm>
-#include <chrono>
 #include <ctime>
-#include <filesystem>
-#include <memory>
-#include <string>
 
-#include "Classes/Util.h"
 #include "Classes/games/GameWrongPic.h"
-#include "engine/assets/FileUtils.h"
+#include "bench/support/BenchApp.h"
+#include "bench/support/FrameStats.h"
+#include "bench/support/Stopwatch.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
-#include "engine/audio/Audio.h"
-#include "engine/audio/RecorderAudioBackend.h"
-#include "engine/base/Log.h"
-#include "engine/base/WallClock.h"
-#include "engine/render/gl/EglContext.h"
-#include "engine/render/gl/GlRenderer.h"
-#include "engine/runtime/Director.h"
-#include "engine/runtime/EngineReset.h"
-#include "engine/storage/SettingsStore.h"
 
 using namespace engine;
-using Clock = std::chrono::steady_clock;
-namespace fs = std::filesystem;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+constexpr int kGameIndex = 4;
 constexpr int kFramesPerPair = 200;  // 2 s of wait, 1 s of slide-in, then the fuse burns
 
-// The game alone in the engine as the runner sets it up, drawing into a headless EGL frame.
+// The game alone in the app's engine set-up.
 class SpotApp {
   public:
-    SpotApp() : dir_(fs::temp_directory_path() / ("spotbench-" + std::to_string(::getpid()))) {
-        fs::create_directories(dir_);
-        LogSinks::setEchoToStderr(false);
-        FileUtils::getInstance()->setSearchPaths({GAMEPACK_CONTENT_DIR});
-        FileUtils::getInstance()->setWritablePath(dir_.string() + "/");
-        SettingsStore::getInstance()->setFilePath((dir_ / "settings.json").string());
-        Audio::useBackend(std::make_unique<RecorderAudioBackend>());
-        WallClock::fix(1700000000);
-        Util::getInstance()->gameIndex = 4;
-        Util::getInstance()->isBackSound = true;
-        context_ = std::make_unique<EglContext>(1024, 614);
-        if (!context_->isValid()) return;
-        renderer_ = std::make_unique<GlRenderer>(*context_);
-        Director::getInstance()->setRenderer(renderer_.get());
-        auto scene = GameWrongPic::createScene();
-        game_ = dynamic_cast<GameWrongPic*>(scene->getChildren().front().get());
-        Director::getInstance()->runWithScene(scene);
-        step();
-    }
-    ~SpotApp() {
-        EngineReset::everything();  // while the GL context lives: textures free their GPU copies
-        Util::destroyInstance();
-        renderer_.reset();
-        context_.reset();
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
+    SpotApp() : app_("spotbench", kGameIndex) {
+        if (app_.isValid()) game_ = app_.open<GameWrongPic>();
     }
 
-    bool isValid() const { return game_ != nullptr; }
+    bool skipsWithoutGl(benchmark::State& state) const { return app_.skipsWithoutGl(state); }
     GameWrongPic& game() { return *game_; }
-    void step() { Director::getInstance()->step(kFrame); }
+    Director& director() { return app_.director(); }
+    void step() { app_.step(); }
     // The frame's wall time, and the main thread's own CPU time in it: on a loaded machine
     // the wall time also holds waits for other processes and the software rasteriser.
     struct FrameTime {
-        double wall, cpu;
+        double wallMs, cpuMs;
     };
     FrameTime timedStep() {
-        const Clock::time_point start = Clock::now();
+        const Stopwatch timer;
         const double cpuStart = threadCpuSeconds();
         step();
-        return {std::chrono::duration<double>(Clock::now() - start).count(),
-                threadCpuSeconds() - cpuStart};
+        return {timer.milliseconds(), (threadCpuSeconds() - cpuStart) * 1000};
     }
     static double threadCpuSeconds() {
         timespec now{};
@@ -93,14 +52,11 @@ class SpotApp {
     // until the next pair is ready.
     void nextPair(bool allFound) {
         game_->restartWrongPic(allFound);
-        for (int i = 0; i < kFramesPerPair + (allFound ? 120 : 0); ++i)
-            step();
+        app_.steps(kFramesPerPair + (allFound ? 120 : 0));
     }
 
   private:
-    fs::path dir_;
-    std::unique_ptr<EglContext> context_;
-    std::unique_ptr<GlRenderer> renderer_;
+    BenchApp app_;
     GameWrongPic* game_ = nullptr;
 };
 
@@ -108,21 +64,18 @@ class SpotApp {
 // old one and the fuse burning. Goal: no frame over 16 ms.
 void BM_SpotPairChangeFrames(benchmark::State& state) {
     SpotApp app;
-    if (!app.isValid()) {
-        state.SkipWithError("no surfaceless EGL context");
-        return;
-    }
-    double worstWall = 0, worstCpu = 0;
+    if (app.skipsWithoutGl(state)) return;
+    FrameStats wall, cpu;
     int frame = 0;
     for (auto _ : state) {
         if (frame++ % kFramesPerPair == 0) app.game().restartWrongPic(false);
         const SpotApp::FrameTime t = app.timedStep();
-        worstWall = std::max(worstWall, t.wall);
-        worstCpu = std::max(worstCpu, t.cpu);
+        wall.add(t.wallMs);
+        cpu.add(t.cpuMs);
     }
-    state.counters["max_ms"] = worstWall * 1000;
-    state.counters["max_cpu_ms"] = worstCpu * 1000;
-    state.counters["draw_calls"] = Director::getInstance()->getRenderer()->drawCallsLastFrame();
+    state.counters["max_ms"] = wall.worst();
+    state.counters["max_cpu_ms"] = cpu.worst();
+    state.counters["draw_calls"] = app.director().getRenderer()->drawCallsLastFrame();
 }
 BENCHMARK(BM_SpotPairChangeFrames)->Unit(benchmark::kMillisecond)->Iterations(kFramesPerPair * 6);
 
@@ -130,10 +83,7 @@ BENCHMARK(BM_SpotPairChangeFrames)->Unit(benchmark::kMillisecond)->Iterations(kF
 // frames after the second pair and after the twentieth must be the same.
 void BM_SpotTwentyPairs(benchmark::State& state) {
     SpotApp app;
-    if (!app.isValid()) {
-        state.SkipWithError("no surfaceless EGL context");
-        return;
-    }
+    if (app.skipsWithoutGl(state)) return;
     for (auto _ : state) {
         app.nextPair(true);
         const size_t textures = TextureCache::getInstance()->textureCount();

@@ -3,38 +3,24 @@
 // while the next sheet is built and slides in; and the caches over twenty sheets in a row.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <ctime>
-#include <filesystem>
-#include <memory>
-#include <string>
 
-#include "Classes/Util.h"
 #include "Classes/games/GameSticker.h"
-#include "engine/assets/FileUtils.h"
+#include "bench/support/BenchApp.h"
+#include "bench/support/FrameStats.h"
+#include "bench/support/ResidentMemory.h"
+#include "bench/support/Stopwatch.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
-#include "engine/audio/Audio.h"
-#include "engine/audio/RecorderAudioBackend.h"
-#include "engine/base/Log.h"
-#include "engine/base/WallClock.h"
-#include "engine/render/gl/EglContext.h"
-#include "engine/render/gl/GlRenderer.h"
-#include "engine/runtime/Director.h"
-#include "engine/runtime/EngineReset.h"
-#include "engine/storage/SettingsStore.h"
 
 using namespace engine;
-using Clock = std::chrono::steady_clock;
-namespace fs = std::filesystem;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+constexpr int kGameIndex = 2;
+
 // CPU seconds of the whole process, the renderer's threads included: on a busy machine the
 // wall time of a frame also counts the time others ran.
 double processSeconds() {
@@ -45,49 +31,21 @@ double processSeconds() {
 
 constexpr int kSheetChangeFrames = 6 * 60 + 6;  // 1 s wait, 4 s celebration, 1 s slide
 
-// The sticker board alone, as the runner sets the engine up, drawing into an EGL frame.
+// The sticker board alone in the app's engine set-up.
 class StickerBoard {
   public:
-    StickerBoard() {
-        dir_ = fs::temp_directory_path() / ("stickersbench-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-        LogSinks::setEchoToStderr(false);
-        FileUtils::getInstance()->setSearchPaths({GAMEPACK_CONTENT_DIR});
-        FileUtils::getInstance()->setWritablePath(dir_.string() + "/");
-        SettingsStore::getInstance()->setFilePath((dir_ / "settings.json").string());
-        Audio::useBackend(std::make_unique<RecorderAudioBackend>());
-        WallClock::fix(1700000000);
-        Util::getInstance()->gameIndex = 2;
-        Util::getInstance()->isBackSound = true;
-        context_ = std::make_unique<EglContext>(1024, 614);
-        if (!context_->isValid()) return;
-        renderer_ = std::make_unique<GlRenderer>(*context_);
-        Director::getInstance()->setRenderer(renderer_.get());
-        open();
-    }
-    ~StickerBoard() {
-        EngineReset::everything();  // while the GL context lives: textures free their GPU copies
-        Util::destroyInstance();
-        renderer_.reset();
-        context_.reset();
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
+    StickerBoard() : app_("stickersbench", kGameIndex) {
+        if (app_.isValid()) open();
     }
 
     // A new board replaces the running scene; the first step enters and draws it.
-    void open() {
-        auto scene = GameSticker::createScene();
-        game_ = dynamic_cast<GameSticker*>(scene->getChildren().front().get());
-        if (Director::getInstance()->getRunningScene())
-            Director::getInstance()->replaceScene(scene);
-        else
-            Director::getInstance()->runWithScene(scene);
-        step();
-    }
+    void open() { game_ = app_.open<GameSticker>(); }
 
-    bool isValid() const { return game_ != nullptr; }
+    bool skipsWithoutGl(benchmark::State& state) const { return app_.skipsWithoutGl(state); }
     GameSticker& game() { return *game_; }
-    void step() { Director::getInstance()->step(kFrame); }
+    Director& director() { return app_.director(); }
+    void step() { app_.step(); }
+    void steps(int count) { app_.steps(count); }
 
     // Puts every sticker of the sheet on its shadow, the way a drag does.
     void fillSheet() {
@@ -102,9 +60,7 @@ class StickerBoard {
     }
 
   private:
-    fs::path dir_;
-    std::unique_ptr<EglContext> context_;
-    std::unique_ptr<GlRenderer> renderer_;
+    BenchApp app_;
     GameSticker* game_ = nullptr;
 };
 
@@ -113,11 +69,8 @@ class StickerBoard {
 // one frame; a new sheet is filled whenever the last one has arrived.
 void BM_StickersSheetChangeFrame(benchmark::State& state) {
     StickerBoard board;
-    if (!board.isValid()) {
-        state.SkipWithError("no surfaceless EGL context");
-        return;
-    }
-    double worst = 0, total = 0, worstCpu = 0;
+    if (board.skipsWithoutGl(state)) return;
+    FrameStats wall, cpu;
     int frame = kSheetChangeFrames, sheets = 0, mostDrawCalls = 0;
     for (auto _ : state) {
         if (frame == kSheetChangeFrames) {
@@ -127,20 +80,18 @@ void BM_StickersSheetChangeFrame(benchmark::State& state) {
             ++sheets;
             state.ResumeTiming();
         }
-        const Clock::time_point start = Clock::now();
+        const Stopwatch timer;
         const double cpuStart = processSeconds();
         board.step();
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        worstCpu = std::max(worstCpu, processSeconds() - cpuStart);
-        worst = std::max(worst, seconds);
+        wall.add(timer.milliseconds());
+        cpu.add((processSeconds() - cpuStart) * 1000);
         mostDrawCalls =
-            std::max(mostDrawCalls, Director::getInstance()->getRenderer()->drawCallsLastFrame());
-        total += seconds;
+            std::max(mostDrawCalls, board.director().getRenderer()->drawCallsLastFrame());
         ++frame;
     }
-    state.counters["max_ms"] = worst * 1000;
-    state.counters["mean_ms"] = total * 1000 / static_cast<double>(state.iterations());
-    state.counters["max_cpu_ms"] = worstCpu * 1000;
+    state.counters["max_ms"] = wall.worst();
+    state.counters["mean_ms"] = wall.mean();
+    state.counters["max_cpu_ms"] = cpu.worst();
     state.counters["draw_calls_most"] = mostDrawCalls;
     state.counters["sheets"] = sheets;
 }
@@ -153,15 +104,11 @@ BENCHMARK(BM_StickersSheetChangeFrame)
 void BM_StickersTwentySheets(benchmark::State& state) {
     for (auto _ : state) {
         StickerBoard board;
-        if (!board.isValid()) {
-            state.SkipWithError("no surfaceless EGL context");
-            return;
-        }
+        if (board.skipsWithoutGl(state)) return;
         double firstBytes = 0, lastBytes = 0, mostBytes = 0, firstFrames = 0, lastFrames = 0;
         for (int sheet = 1; sheet <= 20; ++sheet) {
             board.fillSheet();
-            for (int frame = 0; frame < kSheetChangeFrames; ++frame)
-                board.step();
+            board.steps(kSheetChangeFrames);
             const double bytes = static_cast<double>(TextureCache::getInstance()->totalBytes());
             const double frames =
                 static_cast<double>(SpriteFrameCache::getInstance()->frameCount());
@@ -179,33 +126,19 @@ void BM_StickersTwentySheets(benchmark::State& state) {
 }
 BENCHMARK(BM_StickersTwentySheets)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-long residentKiB() {
-    long pages = 0, resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(statm);
-    }
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
 // Twenty visits from the menu: the board opens, one sheet is filled and changes, the pause
 // panel's way home (exitGame) fades back to the menu. Measured in the menu after each visit.
 void BM_StickersRoundTrips(benchmark::State& state) {
     for (auto _ : state) {
         StickerBoard board;
-        if (!board.isValid()) {
-            state.SkipWithError("no surfaceless EGL context");
-            return;
-        }
+        if (board.skipsWithoutGl(state)) return;
         double firstKiB = 0, lastKiB = 0, mostKiB = 0, firstTextures = 0, lastTextures = 0;
         for (int visit = 1; visit <= 20; ++visit) {
             board.fillSheet();
-            for (int frame = 0; frame < kSheetChangeFrames; ++frame)
-                board.step();
+            board.steps(kSheetChangeFrames);
             board.game().exitGame();
-            for (int frame = 0; frame < 4 * 60; ++frame)  // the fade and the menu's start
-                board.step();
-            const double kib = static_cast<double>(residentKiB());
+            board.steps(4 * 60);  // the fade and the menu's start
+            const double kib = static_cast<double>(ResidentMemory::kib());
             const double textures =
                 static_cast<double>(TextureCache::getInstance()->textureCount());
             if (visit == 1) firstKiB = kib, firstTextures = textures;
