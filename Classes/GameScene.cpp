@@ -26,6 +26,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventListenerKeyboard.h"
+#include "engine/runtime/EventListenerTouchOneByOne.h"
 #include "engine/runtime/TransitionFade.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
@@ -383,6 +384,27 @@ void GameScene::onKeyReleased(KeyCode key, Event* /*event*/) {
         menuConfirmExitCallback(nullptr);
     }
 }
+
+// --- touches ---
+
+void GameScene::listenToTouches(bool swallow) {
+    auto touches = EventListenerTouchOneByOne::create();
+    touches->setSwallowTouches(swallow);
+    touches->onTouchBegan = [this](Touch* touch, Event*) { return onTouchBegan(touch); };
+    touches->onTouchMoved = [this](Touch* touch, Event*) { onTouchMoved(touch); };
+    touches->onTouchEnded = [this](Touch* touch, Event*) { onTouchEnded(touch); };
+    touches->onTouchCancelled = [this](Touch* touch, Event*) { onTouchCancelled(touch); };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches,
+                                                                                          this);
+}
+
+bool GameScene::onTouchBegan(Touch* /*touch*/) {
+    return false;
+}
+
+void GameScene::onTouchMoved(Touch* /*touch*/) {}
+void GameScene::onTouchEnded(Touch* /*touch*/) {}
+void GameScene::onTouchCancelled(Touch* /*touch*/) {}
 
 // --- pause panel ---
 

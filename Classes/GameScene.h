@@ -20,6 +20,7 @@ class Menu;
 class MenuItem;
 class RenderTexture;
 class SpriteFrame;
+class Touch;
 }  // namespace engine
 
 class GameScene : public engine::Layer, public ToastBoxDelegate {
@@ -38,6 +39,12 @@ class GameScene : public engine::Layer, public ToastBoxDelegate {
     void exitGame();                                       // back to the main menu
     void tempExitGame();
     virtual void onKeyReleased(engine::KeyCode key, engine::Event* event);  // the back key
+
+    // --- touches, delivered once listenToTouches() has run; the defaults ignore them ---
+    virtual bool onTouchBegan(engine::Touch* touch);  // true claims the touch
+    virtual void onTouchMoved(engine::Touch* touch);
+    virtual void onTouchEnded(engine::Touch* touch);
+    virtual void onTouchCancelled(engine::Touch* touch);
 
     // --- pause panel and exit question ---
     virtual void menuStopCallback(engine::Object* sender);  // opens the pause panel
@@ -89,6 +96,11 @@ class GameScene : public engine::Layer, public ToastBoxDelegate {
 
     GameScene();
     ~GameScene() override;
+
+  protected:
+    // One-by-one touches at this layer's scene-graph priority go to the onTouch* methods.
+    // A swallowing listener hides the touches it claims from the listeners after it.
+    void listenToTouches(bool swallow);
 
   private:
     void loadSharedSheets();

@@ -14,7 +14,6 @@
 #include "engine/base/Log.h"
 #include "engine/base/WallClock.h"
 #include "engine/runtime/Director.h"
-#include "engine/runtime/EventListenerTouchOneByOne.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/SkeletonAnimation.h"
@@ -55,11 +54,7 @@ bool GameHiddenPic::init() {
     std::srand(static_cast<unsigned>(WallClock::now()));
     playEnabled = false;
 
-    auto touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(false);
-    touches->onTouchBegan = [this](Touch* touch, Event*) { return onTouchBegan(touch); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches,
-                                                                                          this);
+    listenToTouches(false);
     addInfo();
     initOpeningScene(nullptr);
     return true;

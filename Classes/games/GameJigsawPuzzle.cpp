@@ -13,7 +13,6 @@
 #include "engine/assets/TextureCache.h"
 #include "engine/base/WallClock.h"
 #include "engine/runtime/Director.h"
-#include "engine/runtime/EventListenerTouchOneByOne.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Layer.h"
 
@@ -87,14 +86,7 @@ bool GameJigsawPuzzle::init() {
     playEnabled = false;
     std::srand(static_cast<unsigned>(WallClock::now()));
 
-    auto touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [this](Touch* touch, Event*) { return onTouchBegan(touch); };
-    touches->onTouchMoved = [this](Touch* touch, Event*) { onTouchMoved(touch); };
-    touches->onTouchEnded = [this](Touch* touch, Event*) { onTouchEnded(touch); };
-    touches->onTouchCancelled = [this](Touch* touch, Event*) { onTouchCancelled(touch); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches,
-                                                                                          this);
+    listenToTouches(true);
     addInfo();
     initOpeningScene(nullptr);
     return true;

@@ -16,7 +16,6 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/WallClock.h"
 #include "engine/runtime/Director.h"
-#include "engine/runtime/EventListenerTouchOneByOne.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 
@@ -66,14 +65,7 @@ bool GameSketchBook::init() {
     playEnabled = false;
     savedPicture = nullptr;
 
-    auto touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [this](Touch* touch, Event*) { return onTouchBegan(touch); };
-    touches->onTouchMoved = [this](Touch* touch, Event*) { onTouchMoved(touch); };
-    touches->onTouchEnded = [this](Touch* touch, Event*) { onTouchEnded(touch); };
-    touches->onTouchCancelled = [this](Touch* touch, Event*) { onTouchCancelled(touch); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches,
-                                                                                          this);
+    listenToTouches(true);
     addInfo();
     initOpeningScene(nullptr);
     return true;

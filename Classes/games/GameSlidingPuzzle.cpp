@@ -12,7 +12,6 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/WallClock.h"
 #include "engine/runtime/Director.h"
-#include "engine/runtime/EventListenerTouchOneByOne.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 
@@ -69,14 +68,7 @@ bool GameSlidingPuzzle::init() {
     playEnabled = false;
     std::srand(static_cast<unsigned>(WallClock::now()));
 
-    auto touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [this](Touch* touch, Event*) { return onTouchBegan(touch); };
-    touches->onTouchMoved = [this](Touch* touch, Event*) { onTouchMoved(touch); };
-    touches->onTouchEnded = [this](Touch* touch, Event*) { onTouchEnded(touch); };
-    touches->onTouchCancelled = [this](Touch* touch, Event*) { onTouchCancelled(touch); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches,
-                                                                                          this);
+    listenToTouches(true);
     gridSize = 3;
     addInfo();
     initOpeningScene(nullptr);

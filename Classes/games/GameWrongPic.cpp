@@ -12,7 +12,6 @@
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/runtime/Director.h"
-#include "engine/runtime/EventListenerTouchOneByOne.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/SkeletonAnimation.h"
 
@@ -68,13 +67,7 @@ bool GameWrongPic::init() {
     if (!GameScene::init()) return false;
     playEnabled = false;
 
-    auto touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(false);
-    touches->onTouchBegan = [this](Touch* touch, Event*) { return onTouchBegan(touch); };
-    touches->onTouchMoved = [](Touch*, Event*) {};
-    touches->onTouchEnded = [](Touch*, Event*) {};
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches,
-                                                                                          this);
+    listenToTouches(false);
     addInfo();
     initOpeningScene(nullptr);
     return true;
