@@ -14,6 +14,7 @@
 #include "engine/runtime/Event.h"
 #include "engine/runtime/KeyCode.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 class Menu;
@@ -98,6 +99,16 @@ class GameScene : public engine::Layer, public ToastBoxDelegate {
     ~GameScene() override;
 
   protected:
+    // A new scene holding one Game layer, initialised; the body of every game's createScene.
+    template <class Game>
+    static engine::Ref<engine::Scene> sceneWith() {
+        auto scene = engine::Scene::create();
+        auto layer = engine::make<Game>();
+        layer->init();
+        scene->addChild(layer);
+        return scene;
+    }
+
     // One-by-one touches at this layer's scene-graph priority go to the onTouch* methods.
     // A swallowing listener hides the touches it claims from the listeners after it.
     void listenToTouches(bool swallow);

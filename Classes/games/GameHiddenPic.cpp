@@ -40,11 +40,7 @@ std::string iconFrame(int picture, int k) {
 }  // namespace
 
 Ref<Scene> GameHiddenPic::createScene() {
-    auto scene = Scene::create();
-    auto layer = make<GameHiddenPic>();
-    layer->init();
-    scene->addChild(layer);
-    return scene;
+    return sceneWith<GameHiddenPic>();
 }
 
 bool GameHiddenPic::init() {

@@ -71,11 +71,7 @@ Ref<FiniteTimeAction> after(float delay, std::function<void()> call) {
 }  // namespace
 
 Ref<Scene> GameJigsawPuzzle::createScene() {
-    auto scene = Scene::create();
-    auto layer = make<GameJigsawPuzzle>();
-    layer->init();
-    scene->addChild(layer);
-    return scene;
+    return sceneWith<GameJigsawPuzzle>();
 }
 
 bool GameJigsawPuzzle::init() {

@@ -59,11 +59,7 @@ Ref<FiniteTimeAction> after(float delay, std::function<void()> call) {
 }  // namespace
 
 Ref<Scene> GameMusic::createScene() {
-    auto scene = Scene::create();
-    auto layer = make<GameMusic>();
-    layer->init();
-    scene->addChild(layer);
-    return scene;
+    return sceneWith<GameMusic>();
 }
 
 bool GameMusic::init() {

@@ -38,11 +38,7 @@ Ref<FiniteTimeAction> after(float delay, std::function<void()> call) {
 }  // namespace
 
 Ref<Scene> GameSameCard::createScene() {
-    auto scene = Scene::create();
-    auto layer = make<GameSameCard>();
-    layer->init();
-    scene->addChild(layer);
-    return scene;
+    return sceneWith<GameSameCard>();
 }
 
 bool GameSameCard::init() {

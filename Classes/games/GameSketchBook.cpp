@@ -49,11 +49,7 @@ void dropEntry(std::vector<Ref<RenderTexture>>& history, size_t at) {
 }  // namespace
 
 Ref<Scene> GameSketchBook::createScene() {
-    auto scene = Scene::create();
-    auto layer = make<GameSketchBook>();
-    layer->init();
-    scene->addChild(layer);
-    return scene;
+    return sceneWith<GameSketchBook>();
 }
 
 bool GameSketchBook::init() {

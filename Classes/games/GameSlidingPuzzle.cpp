@@ -52,11 +52,7 @@ Ref<ActionInterval> wobble() {
 }  // namespace
 
 Ref<Scene> GameSlidingPuzzle::createScene() {
-    auto scene = Scene::create();
-    auto layer = make<GameSlidingPuzzle>();
-    layer->init();
-    scene->addChild(layer);
-    return scene;
+    return sceneWith<GameSlidingPuzzle>();
 }
 
 bool GameSlidingPuzzle::init() {

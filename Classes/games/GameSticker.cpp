@@ -45,11 +45,7 @@ std::string frameName(const char* format, char sheet, char sticker) {
 }  // namespace
 
 Ref<Scene> GameSticker::createScene() {
-    auto scene = Scene::create();
-    auto layer = make<GameSticker>();
-    layer->init();
-    scene->addChild(layer);
-    return scene;
+    return sceneWith<GameSticker>();
 }
 
 bool GameSticker::init() {

@@ -54,11 +54,7 @@ Ref<Action> pulseForever(float seconds, float bigX, float bigY) {
 }  // namespace
 
 Ref<Scene> GameWrongPic::createScene() {
-    auto scene = Scene::create();
-    auto layer = make<GameWrongPic>();
-    layer->init();
-    scene->addChild(layer);
-    return scene;
+    return sceneWith<GameWrongPic>();
 }
 
 bool GameWrongPic::init() {

@@ -7,11 +7,7 @@
 using namespace engine;
 
 Ref<Scene> TestGame::createScene() {
-    auto scene = Scene::create();
-    auto layer = make<TestGame>();
-    layer->init();
-    scene->addChild(layer);
-    return scene;
+    return sceneWith<TestGame>();
 }
 
 bool TestGame::init() {
