@@ -83,9 +83,6 @@ void stopActionsBeneath(Node* node) {
         stopActionsBeneath(child.get());
 }
 
-Ref<FiniteTimeAction> after(float delay, std::function<void()> call) {
-    return Sequence::create(DelayTime::create(delay), CallFunc::create(std::move(call)));
-}
 }  // namespace
 
 GameScene::GameScene() = default;
@@ -383,6 +380,10 @@ void GameScene::onKeyReleased(KeyCode key, Event* /*event*/) {
     } else if (!isExiting) {
         menuConfirmExitCallback(nullptr);
     }
+}
+
+Ref<FiniteTimeAction> GameScene::after(float delay, std::function<void()> call) {
+    return Sequence::create(DelayTime::create(delay), CallFunc::create(std::move(call)));
 }
 
 // --- touches ---

@@ -5,6 +5,10 @@
 // returns to the main menu. Games set itemKind and itemSlotCount, call GameScene::init()
 // first in their init and initOpeningScene(nullptr) last, and override directPlay/gameBegin.
 
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <random>
 #include <set>
 #include <string>
 
@@ -17,6 +21,7 @@
 #include "engine/scene/Scene.h"
 
 namespace engine {
+class FiniteTimeAction;
 class Menu;
 class MenuItem;
 class RenderTexture;
@@ -99,6 +104,15 @@ class GameScene : public engine::Layer, public ToastBoxDelegate {
     ~GameScene() override;
 
   protected:
+    // Waits delay seconds, then calls call.
+    static engine::Ref<engine::FiniteTimeAction> after(float delay, std::function<void()> call);
+
+    // Shuffles with a generator seeded from the C one, which init seeds with the time.
+    template <class List>
+    static void shuffleWithRand(List& list) {
+        std::shuffle(list.begin(), list.end(), std::mt19937(static_cast<unsigned>(std::rand())));
+    }
+
     // A new scene holding one Game layer, initialised; the body of every game's createScene.
     template <class Game>
     static engine::Ref<engine::Scene> sceneWith() {

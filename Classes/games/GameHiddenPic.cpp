@@ -28,10 +28,6 @@ std::string formatted(const char* format, const std::string& prefix, int number)
     return buffer;
 }
 
-Ref<FiniteTimeAction> after(float delay, std::function<void()> call) {
-    return Sequence::create(DelayTime::create(delay), CallFunc::create(std::move(call)));
-}
-
 // The icon of thing k (from 1, in data order) of a picture.
 std::string iconFrame(int picture, int k) {
     return "hidden_" + std::to_string(picture) + "_" + std::to_string(k) + ".png";
@@ -72,8 +68,7 @@ void GameHiddenPic::addInfo() {
     pictureOrder.clear();
     for (int n = 0; n < kPictureCount; ++n)
         pictureOrder.push_back(n);
-    std::shuffle(pictureOrder.begin(), pictureOrder.end(),
-                 std::mt19937(static_cast<unsigned>(std::rand())));
+    shuffleWithRand(pictureOrder);
     readItemLists();
 }
 

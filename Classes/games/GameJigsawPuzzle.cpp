@@ -37,11 +37,6 @@ constexpr Vec2 kBoardTargets[GameJigsawPuzzle::kPieceCount] = {
     {128, 104},    {273, 128.5f}, {418, 104}, {104, 273}, {273, 273},
     {442.5f, 273}, {128, 442},    {273, 418}, {418, 442}};
 
-template <class List>
-void shuffleWithRand(List& list) {
-    std::shuffle(list.begin(), list.end(), std::mt19937(static_cast<unsigned>(std::rand())));
-}
-
 std::string formatted(const char* format, const std::string& prefix, int number) {
     char buffer[256];
     std::snprintf(buffer, sizeof buffer, format, prefix.c_str(), number);
@@ -63,10 +58,6 @@ void cropToPiece(Sprite& picture, const Size& piece) {
                          {right - left, top - bottom}};
     picture.setTextureRect(inTexture);
     picture.setPosition((left + right) / 2, (bottom + top) / 2);
-}
-
-Ref<FiniteTimeAction> after(float delay, std::function<void()> call) {
-    return Sequence::create(DelayTime::create(delay), CallFunc::create(std::move(call)));
 }
 }  // namespace
 

@@ -52,10 +52,6 @@ void setAvailable(MenuItemImage* button, bool available) {
     if (Node* normal = button->getNormalImage())
         normal->setOpacity(available ? 255 : GameMusic::kDimmed);
 }
-
-Ref<FiniteTimeAction> after(float delay, std::function<void()> call) {
-    return Sequence::create(DelayTime::create(delay), CallFunc::create(std::move(call)));
-}
 }  // namespace
 
 Ref<Scene> GameMusic::createScene() {

@@ -27,13 +27,9 @@ constexpr float kMismatchView = 0.3f;  // before the two cards start to turn bac
 
 // Fisher-Yates on the C generator, which the game reseeds with the time when it starts.
 template <class List>
-void shuffleWithRand(List& list) {
+void shuffleBySwapsWithRand(List& list) {
     for (size_t i = std::size(list); i > 1; --i)
         std::swap(list[i - 1], list[static_cast<size_t>(std::rand()) % i]);
-}
-
-Ref<FiniteTimeAction> after(float delay, std::function<void()> call) {
-    return Sequence::create(DelayTime::create(delay), CallFunc::create(std::move(call)));
 }
 }  // namespace
 
@@ -99,7 +95,7 @@ void GameSameCard::initGame() {
         stageLayers[i] = layer.get();
         stageLetters[i] = std::string(1, static_cast<char>('a' + i));
     }
-    shuffleWithRand(stageLetters);
+    shuffleBySwapsWithRand(stageLetters);
 }
 
 // --- building a stage ---
@@ -137,11 +133,11 @@ std::vector<int> GameSameCard::dealDeck() const {
     std::vector<int> faces;
     for (int face = 1; face <= kFaceCount; ++face)
         faces.push_back(face);
-    shuffleWithRand(faces);
+    shuffleBySwapsWithRand(faces);
     std::vector<int> deck;
     for (int i = 0; i < kPairCount; ++i)
         deck.insert(deck.end(), 2, faces[static_cast<size_t>(i)]);
-    shuffleWithRand(deck);
+    shuffleBySwapsWithRand(deck);
     return deck;
 }
 

@@ -37,10 +37,6 @@ constexpr float kDabSpacing = 5, kDabScale = 0.6f;
 constexpr const char* kButtonSound = "sound/game_base_5.mp3";
 constexpr const char* kSaveSound = "sound/game_base_2.mp3";
 
-Ref<FiniteTimeAction> after(float delay, std::function<void()> call) {
-    return Sequence::create(DelayTime::create(delay), CallFunc::create(std::move(call)));
-}
-
 void dropEntry(std::vector<Ref<RenderTexture>>& history, size_t at) {
     RenderTexture* entry = history[at].get();
     if (entry->getParent()) entry->removeFromParent();
@@ -77,7 +73,7 @@ void GameSketchBook::addInfo() {
     halves[Left].centre = {winSize.width / 2 / 2, centreY};
     halves[Right].centre = {winSize.width - winSize.width / 2 / 2, centreY};
     letters = "abcdefghijklmno";
-    std::shuffle(letters.begin(), letters.end(), std::mt19937(static_cast<unsigned>(std::rand())));
+    shuffleWithRand(letters);
     letterIndex = 0;
 }
 

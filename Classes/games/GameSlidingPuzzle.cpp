@@ -36,15 +36,6 @@ constexpr ThemeWord kThemeWords[] = {{"castle", 6}, {"halloween", 5}, {"magic", 
 constexpr int kRowStep[] = {-1, 1, 0, 0};
 constexpr int kColStep[] = {0, 0, -1, 1};
 
-template <class List>
-void shuffleWithRand(List& list) {
-    std::shuffle(list.begin(), list.end(), std::mt19937(static_cast<unsigned>(std::rand())));
-}
-
-Ref<FiniteTimeAction> after(float delay, std::function<void()> call) {
-    return Sequence::create(DelayTime::create(delay), CallFunc::create(std::move(call)));
-}
-
 // The clock's tick: a quick shake to each side.
 Ref<ActionInterval> wobble() {
     return Sequence::create(RotateTo::create(0.1f, -4), RotateTo::create(0.1f, 4));

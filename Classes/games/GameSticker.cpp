@@ -18,10 +18,6 @@ constexpr int kStickerZ = 1, kPlacedCharacterZ = 2, kCharacterZ = 3, kFlyingStic
 constexpr int kSparkleZ = 199;
 constexpr float kHoverPulseSeconds = 0.2f, kHoverScale = 1.1f;
 
-Ref<FiniteTimeAction> after(float delay, std::function<void()> call) {
-    return Sequence::create(DelayTime::create(delay), CallFunc::create(std::move(call)));
-}
-
 // A left-to-right wave over the waiting stickers: the one numbered `wave` bumps 3 + 0.1 x wave
 // seconds in, and every sticker bumps again 5.2 s later.
 Ref<Action> pulse(int wave) {
@@ -65,7 +61,7 @@ bool GameSticker::init() {
 void GameSticker::addInfo() {
     sheetIndex = 0;
     sheets = StickerInfo::createAll(winSize.height);
-    std::shuffle(sheets.begin(), sheets.end(), std::mt19937(static_cast<unsigned>(std::rand())));
+    shuffleWithRand(sheets);
 }
 
 void GameSticker::directPlay() {

@@ -29,10 +29,6 @@ constexpr float kBarShadeHeight = 113;
 constexpr uint8_t kShadeOpacity = 180;
 constexpr float kFlameTravel = 591, kFlameStart = 20;  // the flame's x on the fuse frame
 
-Ref<FiniteTimeAction> after(float delay, std::function<void()> call) {
-    return Sequence::create(DelayTime::create(delay), CallFunc::create(std::move(call)));
-}
-
 // Frames of the loaded sheets as an animation; a missing frame is left out.
 Ref<Animation> animationOf(std::initializer_list<const char*> names, float perFrame, int loops) {
     std::vector<Ref<SpriteFrame>> frames;
@@ -80,8 +76,7 @@ void GameWrongPic::addInfo() {
     pictureNumbers.clear();
     for (int n = 1; n <= kPairCount; ++n)
         pictureNumbers.push_back(n);
-    std::shuffle(pictureNumbers.begin(), pictureNumbers.end(),
-                 std::mt19937(static_cast<unsigned>(std::rand())));
+    shuffleWithRand(pictureNumbers);
 
     auto mark = Sprite::createWithSpriteFrameName("wrong_c_2.png");
     mark->setOpacity(0);
