@@ -8,6 +8,7 @@
 
 #include "Classes/BlingBling.h"
 #include "Classes/CachedPictures.h"
+#include "Classes/games/PuzzleThemes.h"
 #include "engine/actions/Actions.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
@@ -25,12 +26,6 @@ constexpr float kBoardX = 652, kTrayX = 200, kCentreBelowTop = 307;
 constexpr int kSparkleZ = 199;
 // Tags of the layer's delayed "show the tray piece again" after a drop, one per piece.
 constexpr int kReshowTagBase = 7100;
-
-struct ThemeWord {
-    const char* word;
-    int count;
-};
-constexpr ThemeWord kThemeWords[] = {{"castle", 6}, {"halloween", 5}, {"magic", 4}, {"space", 4}};
 
 // Where each piece belongs, in board coordinates: x, and y below the board's top edge.
 constexpr Vec2 kBoardTargets[GameJigsawPuzzle::kPieceCount] = {
@@ -82,11 +77,7 @@ bool GameJigsawPuzzle::init() {
 void GameJigsawPuzzle::addInfo() {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(gamePath + "data_item.plist",
                                                              gamePath + "data_item.png");
-    themes.clear();
-    for (const ThemeWord& theme : kThemeWords) {
-        for (int n = 1; n <= theme.count; ++n)
-            themes.push_back(std::string(theme.word) + "_" + std::to_string(n));
-    }
+    themes = PuzzleThemes::names();
     shuffleWithRand(themes);
     themeIndex = 0;
 }

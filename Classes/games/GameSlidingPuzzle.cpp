@@ -6,6 +6,7 @@
 #include <random>
 
 #include "Classes/Util.h"
+#include "Classes/games/PuzzleThemes.h"
 #include "engine/actions/Actions.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
@@ -25,12 +26,6 @@ constexpr float kPreviewScale = 0.5f;
 constexpr float kNumberMargin = 7;
 constexpr float kTileGap = 1.5f;  // half the white line between two tiles
 constexpr int kBlackFadeZ = 10;
-
-struct ThemeWord {
-    const char* word;
-    int count;
-};
-constexpr ThemeWord kThemeWords[] = {{"castle", 6}, {"halloween", 5}, {"magic", 4}, {"space", 4}};
 
 // Row and column steps of the four directions: up, down, left, right.
 constexpr int kRowStep[] = {-1, 1, 0, 0};
@@ -63,11 +58,7 @@ bool GameSlidingPuzzle::init() {
 }
 
 void GameSlidingPuzzle::addInfo() {
-    themes.clear();
-    for (const ThemeWord& theme : kThemeWords) {
-        for (int n = 1; n <= theme.count; ++n)
-            themes.push_back(std::string(theme.word) + "_" + std::to_string(n));
-    }
+    themes = PuzzleThemes::names();
     shuffleWithRand(themes);
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(gamePath + "data_item.plist",
                                                              gamePath + "data_item.png");
