@@ -27,6 +27,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventListenerKeyboard.h"
 #include "engine/runtime/EventListenerTouchOneByOne.h"
+#include "engine/runtime/Touch.h"
 #include "engine/runtime/TransitionFade.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
@@ -397,6 +398,12 @@ void GameScene::listenToTouches(bool swallow) {
     touches->onTouchCancelled = [this](Touch* touch, Event*) { onTouchCancelled(touch); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches,
                                                                                           this);
+}
+
+bool GameScene::acceptsFirstFinger(Touch* touch) {
+    if (isPaused || inCutScene) return false;
+    if (!touchStart()) return false;
+    return touch->id == 0;
 }
 
 bool GameScene::onTouchBegan(Touch* /*touch*/) {

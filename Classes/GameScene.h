@@ -126,6 +126,9 @@ class GameScene : public engine::Layer, public ToastBoxDelegate {
     // One-by-one touches at this layer's scene-graph priority go to the onTouch* methods.
     // A swallowing listener hides the touches it claims from the listeners after it.
     void listenToTouches(bool swallow);
+    // A new touch the game may take: neither paused nor in a cut scene, past the touch
+    // debounce (which it then restarts), and the first finger on the screen.
+    bool acceptsFirstFinger(engine::Touch* touch);
 
   private:
     void loadSharedSheets();

@@ -166,9 +166,7 @@ void GameHiddenPic::setPlayEnable(bool enabled) {
 }
 
 bool GameHiddenPic::onTouchBegan(Touch* touch) {
-    if (isPaused || inCutScene) return false;
-    if (!touchStart()) return false;
-    if (touch->id != 0 || !playEnabled) return false;
+    if (!acceptsFirstFinger(touch) || !playEnabled) return false;
     const Vec2 at = convertToNodeSpace(touch->location);
     showEffect(at);
     for (size_t i = 0; i < itemsLeft.size(); ++i) {

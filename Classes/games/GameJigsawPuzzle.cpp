@@ -234,9 +234,7 @@ void GameJigsawPuzzle::scatterTrayPieces() {
 // --- touches ---
 
 bool GameJigsawPuzzle::onTouchBegan(Touch* touch) {
-    if (isPaused || inCutScene) return false;
-    if (!touchStart()) return false;
-    if (touch->id != 0) return false;
+    if (!acceptsFirstFinger(touch)) return false;
     touchPoint = convertToNodeSpace(touch->location);
     playGame(0);
     return true;

@@ -216,9 +216,7 @@ void GameSketchBook::addButtons() {
 // --- touches ---
 
 bool GameSketchBook::onTouchBegan(Touch* touch) {
-    if (isPaused || inCutScene) return false;
-    if (!touchStart()) return false;
-    if (touch->id != 0) return false;
+    if (!acceptsFirstFinger(touch)) return false;
     currentPoint = touch->location;
     touchBegan();
     return true;

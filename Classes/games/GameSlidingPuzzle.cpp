@@ -397,9 +397,7 @@ void GameSlidingPuzzle::dropGroup() {
 // --- touches ---
 
 bool GameSlidingPuzzle::onTouchBegan(Touch* touch) {
-    if (isPaused || inCutScene) return false;
-    if (!touchStart()) return false;
-    if (touch->id != 0) return false;
+    if (!acceptsFirstFinger(touch)) return false;
     touchPoint = convertToNodeSpace(touch->location);
     playGame(0);
     return true;

@@ -156,9 +156,7 @@ void GameSticker::makeBg() {
 // --- touches ---
 
 bool GameSticker::onTouchBegan(Touch* touch) {
-    if (isPaused || inCutScene) return false;
-    if (!touchStart()) return false;
-    if (touch->id != 0) return false;
+    if (!acceptsFirstFinger(touch)) return false;
     touchPoint = convertToNodeSpace(touch->location);
     playGame(0);
     return true;

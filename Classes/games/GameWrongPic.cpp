@@ -260,9 +260,7 @@ void GameWrongPic::endGame() {
 // --- touches ---
 
 bool GameWrongPic::onTouchBegan(Touch* touch) {
-    if (isPaused || inCutScene) return false;
-    if (!touchStart()) return false;
-    if (touch->id != 0 || !playEnabled) return false;
+    if (!acceptsFirstFinger(touch) || !playEnabled) return false;
 
     const Vec2 at = convertToNodeSpace(touch->location);
     showEffect(at);
