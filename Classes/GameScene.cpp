@@ -387,6 +387,21 @@ Ref<FiniteTimeAction> GameScene::after(float delay, std::function<void()> call) 
     return Sequence::create(DelayTime::create(delay), CallFunc::create(std::move(call)));
 }
 
+Ref<SkeletonAnimation> GameScene::successAnimation(const std::string& jsonFile,
+                                                   const std::string& atlasFile,
+                                                   const Vec2& centre) {
+    auto animation = SkeletonAnimation::createWithJsonFile(jsonFile, atlasFile, 1.0f);
+    animation->setPosition(centre);
+    animation->setAnimation(0, "1", true);
+    animation->setVisible(false);
+    animation->runAction(Sequence::create(
+        DelayTime::create(0.5f), Show::create(),
+        CallFunc::create([this] { playEffect(gamePath + "snd_success.mp3", false); }),
+        CallFunc::create([this] { playEffect(gamePath + "snd_good.mp3", false); }),
+        DelayTime::create(3.0f), RemoveSelf::create()));
+    return animation;
+}
+
 // --- touches ---
 
 void GameScene::listenToTouches(bool swallow) {

@@ -25,6 +25,7 @@ class FiniteTimeAction;
 class Menu;
 class MenuItem;
 class RenderTexture;
+class SkeletonAnimation;
 class SpriteFrame;
 class Touch;
 }  // namespace engine
@@ -122,6 +123,12 @@ class GameScene : public engine::Layer, public ToastBoxDelegate {
         scene->addChild(layer);
         return scene;
     }
+
+    // A round's looping success animation at centre: it appears after half a second with the
+    // success and praise sounds and removes itself 3 s later. The caller adds it.
+    engine::Ref<engine::SkeletonAnimation> successAnimation(const std::string& jsonFile,
+                                                            const std::string& atlasFile,
+                                                            const engine::Vec2& centre);
 
     // One-by-one touches at this layer's scene-graph priority go to the onTouch* methods.
     // A swallowing listener hides the touches it claims from the listeners after it.

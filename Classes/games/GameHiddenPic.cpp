@@ -232,16 +232,8 @@ void GameHiddenPic::restartHiddenPic() {
                                         FadeOut::create(0.5f)));
     pictureLayer->addChild(curtain, kCurtainZ);
 
-    auto ending = SkeletonAnimation::createWithJsonFile(gamePath + "ed_2.json",
-                                                        gamePath + "ed_2.atlas", 1.0f);
-    ending->setPosition(screenSize.width / 2, screenSize.height / 2);
-    ending->setAnimation(0, "1", true);
-    ending->setVisible(false);
-    ending->runAction(Sequence::create(
-        DelayTime::create(0.5f), Show::create(),
-        CallFunc::create([this] { playEffect(gamePath + "snd_success.mp3", false); }),
-        CallFunc::create([this] { playEffect(gamePath + "snd_good.mp3", false); }),
-        DelayTime::create(3.0f), RemoveSelf::create()));
+    auto ending = successAnimation(gamePath + "ed_2.json", gamePath + "ed_2.atlas",
+                                   {screenSize.width / 2, screenSize.height / 2});
     pictureLayer->addChild(ending, kEndingZ);
 
     orderIndex = (orderIndex + 1) % kPictureCount;

@@ -377,16 +377,8 @@ void GameSameCard::endGame() {
         Sequence::create(FadeTo::create(0.5f, 180), DelayTime::create(3.0f), RemoveSelf::create()));
     addChild(dim, 10);
 
-    auto ending = SkeletonAnimation::createWithJsonFile(endingSkeletonFile("json"),
-                                                        endingSkeletonFile("atlas"), 1.0f);
-    ending->setPosition(winSize.width / 2, winSize.height / 2);
-    ending->setAnimation(0, "1", true);
-    ending->setVisible(false);
-    ending->runAction(Sequence::create(
-        DelayTime::create(0.5f), Show::create(),
-        CallFunc::create([this] { playEffect(gamePath + "snd_success.mp3", false); }),
-        CallFunc::create([this] { playEffect(gamePath + "snd_good.mp3", false); }),
-        DelayTime::create(3.0f), RemoveSelf::create()));
+    auto ending = successAnimation(endingSkeletonFile("json"), endingSkeletonFile("atlas"),
+                                   {winSize.width / 2, winSize.height / 2});
     addChild(ending, 11);
 
     stageLayers[kStageCount - 1]->runAction(
