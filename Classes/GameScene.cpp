@@ -19,6 +19,7 @@
 #include "engine/assets/AnimationCache.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MusicEffectsPlayer.h"
 #include "engine/base/Log.h"
@@ -400,6 +401,10 @@ Ref<SkeletonAnimation> GameScene::successAnimation(const std::string& jsonFile,
         CallFunc::create([this] { playEffect(gamePath + "snd_good.mp3", false); }),
         DelayTime::create(3.0f), RemoveSelf::create()));
     return animation;
+}
+
+void GameScene::forgetPicture(const std::string& file) {
+    if (!file.empty()) TextureCache::getInstance()->removeTextureForKey(file);
 }
 
 // --- touches ---

@@ -130,6 +130,10 @@ class GameScene : public engine::Layer, public ToastBoxDelegate {
                                                             const std::string& atlasFile,
                                                             const engine::Vec2& centre);
 
+    // Drops a finished round's picture from the texture cache by its file name; a round that
+    // showed none leaves the name empty, and nothing happens.
+    static void forgetPicture(const std::string& file);
+
     // One-by-one touches at this layer's scene-graph priority go to the onTouch* methods.
     // A swallowing listener hides the touches it claims from the listeners after it.
     void listenToTouches(bool swallow);

@@ -93,7 +93,7 @@ void GameHiddenPic::directPlay() {
 void GameHiddenPic::gameBegin() {
     // The last picture goes by the name it was shown under, so it is also freed when the order
     // wraps round from its end to its start.
-    if (!shownPicture.empty()) TextureCache::getInstance()->removeTextureForKey(shownPicture);
+    forgetPicture(shownPicture);
     itemIcons.clear();
     skipPicturesWithoutItems();
     makeBg();

@@ -96,8 +96,7 @@ void GameJigsawPuzzle::gameBegin() {
     // The last puzzle's pictures are freed once it has faded out above the new one. The full
     // picture goes by name, as its pieces are gone already; by name rather than by
     // themeIndex - 1, so that it also goes when the theme list wraps round to its start.
-    if (!shownFullPicture.empty())
-        TextureCache::getInstance()->removeTextureForKey(shownFullPicture);
+    forgetPicture(shownFullPicture);
     CachedPictures::forget(background);  // the background and the animated picture's atlas
     initGame();
     makeBg();

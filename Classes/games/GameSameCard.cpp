@@ -110,7 +110,7 @@ void GameSameCard::makeBg() {
 
     // The last stage's background goes by name, so that it is also freed when a new game
     // starts after the fourth stage; the sprite still on screen keeps its own texture.
-    if (!shownBackground.empty()) TextureCache::getInstance()->removeTextureForKey(shownBackground);
+    forgetPicture(shownBackground);
     shownBackground = backgroundFile(letter);
     auto bg = Sprite::create(shownBackground);
     bg->setAnchorPoint({0, 0});
