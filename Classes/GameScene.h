@@ -108,7 +108,7 @@ class GameScene : public engine::Layer, public ToastBoxDelegate {
     // Waits delay seconds, then calls call.
     static engine::Ref<engine::FiniteTimeAction> after(float delay, std::function<void()> call);
 
-    // Shuffles with a generator seeded from the C one, which init seeds with the time.
+    // Shuffles with a generator seeded from the C one, which init seeds with the clock.
     template <class List>
     static void shuffleWithRand(List& list) {
         std::shuffle(list.begin(), list.end(), std::mt19937(static_cast<unsigned>(std::rand())));
@@ -137,6 +137,7 @@ class GameScene : public engine::Layer, public ToastBoxDelegate {
     // One-by-one touches at this layer's scene-graph priority go to the onTouch* methods.
     // A swallowing listener hides the touches it claims from the listeners after it.
     void listenToTouches(bool swallow);
+
     // A new touch the game may take: neither paused nor in a cut scene, past the touch
     // debounce (which it then restarts), and the first finger on the screen.
     bool acceptsFirstFinger(engine::Touch* touch);
