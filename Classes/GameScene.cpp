@@ -19,6 +19,7 @@
 #include "engine/assets/AnimationCache.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MusicEffectsPlayer.h"
 #include "engine/base/Log.h"
@@ -26,6 +27,8 @@
 #include "engine/net/HttpClient.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventListenerKeyboard.h"
+#include "engine/runtime/EventListenerTouchOneByOne.h"
+#include "engine/runtime/Touch.h"
 #include "engine/runtime/TransitionFade.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
@@ -82,9 +85,6 @@ void stopActionsBeneath(Node* node) {
         stopActionsBeneath(child.get());
 }
 
-Ref<FiniteTimeAction> after(float delay, std::function<void()> call) {
-    return Sequence::create(DelayTime::create(delay), CallFunc::create(std::move(call)));
-}
 }  // namespace
 
 GameScene::GameScene() = default;
@@ -383,6 +383,56 @@ void GameScene::onKeyReleased(KeyCode key, Event* /*event*/) {
         menuConfirmExitCallback(nullptr);
     }
 }
+
+Ref<FiniteTimeAction> GameScene::after(float delay, std::function<void()> call) {
+    return Sequence::create(DelayTime::create(delay), CallFunc::create(std::move(call)));
+}
+
+Ref<SkeletonAnimation> GameScene::successAnimation(const std::string& jsonFile,
+                                                   const std::string& atlasFile,
+                                                   const Vec2& centre) {
+    auto animation = SkeletonAnimation::createWithJsonFile(jsonFile, atlasFile, 1.0f);
+    animation->setPosition(centre);
+    animation->setAnimation(0, "1", true);
+    animation->setVisible(false);
+    animation->runAction(Sequence::create(
+        DelayTime::create(0.5f), Show::create(),
+        CallFunc::create([this] { playEffect(gamePath + "snd_success.mp3", false); }),
+        CallFunc::create([this] { playEffect(gamePath + "snd_good.mp3", false); }),
+        DelayTime::create(3.0f), RemoveSelf::create()));
+    return animation;
+}
+
+void GameScene::forgetPicture(const std::string& file) {
+    if (!file.empty()) TextureCache::getInstance()->removeTextureForKey(file);
+}
+
+// --- touches ---
+
+void GameScene::listenToTouches(bool swallow) {
+    auto touches = EventListenerTouchOneByOne::create();
+    touches->setSwallowTouches(swallow);
+    touches->onTouchBegan = [this](Touch* touch, Event*) { return onTouchBegan(touch); };
+    touches->onTouchMoved = [this](Touch* touch, Event*) { onTouchMoved(touch); };
+    touches->onTouchEnded = [this](Touch* touch, Event*) { onTouchEnded(touch); };
+    touches->onTouchCancelled = [this](Touch* touch, Event*) { onTouchCancelled(touch); };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches,
+                                                                                          this);
+}
+
+bool GameScene::acceptsFirstFinger(Touch* touch) {
+    if (isPaused || inCutScene) return false;
+    if (!touchStart()) return false;
+    return touch->id == 0;
+}
+
+bool GameScene::onTouchBegan(Touch* /*touch*/) {
+    return false;
+}
+
+void GameScene::onTouchMoved(Touch* /*touch*/) {}
+void GameScene::onTouchEnded(Touch* /*touch*/) {}
+void GameScene::onTouchCancelled(Touch* /*touch*/) {}
 
 // --- pause panel ---
 

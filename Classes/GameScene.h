@@ -5,6 +5,10 @@
 // returns to the main menu. Games set itemKind and itemSlotCount, call GameScene::init()
 // first in their init and initOpeningScene(nullptr) last, and override directPlay/gameBegin.
 
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <random>
 #include <set>
 #include <string>
 
@@ -14,12 +18,16 @@
 #include "engine/runtime/Event.h"
 #include "engine/runtime/KeyCode.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
+class FiniteTimeAction;
 class Menu;
 class MenuItem;
 class RenderTexture;
+class SkeletonAnimation;
 class SpriteFrame;
+class Touch;
 }  // namespace engine
 
 class GameScene : public engine::Layer, public ToastBoxDelegate {
@@ -38,6 +46,12 @@ class GameScene : public engine::Layer, public ToastBoxDelegate {
     void exitGame();                                       // back to the main menu
     void tempExitGame();
     virtual void onKeyReleased(engine::KeyCode key, engine::Event* event);  // the back key
+
+    // --- touches, delivered once listenToTouches() has run; the defaults ignore them ---
+    virtual bool onTouchBegan(engine::Touch* touch);  // true claims the touch
+    virtual void onTouchMoved(engine::Touch* touch);
+    virtual void onTouchEnded(engine::Touch* touch);
+    virtual void onTouchCancelled(engine::Touch* touch);
 
     // --- pause panel and exit question ---
     virtual void menuStopCallback(engine::Object* sender);  // opens the pause panel
@@ -89,6 +103,44 @@ class GameScene : public engine::Layer, public ToastBoxDelegate {
 
     GameScene();
     ~GameScene() override;
+
+  protected:
+    // Waits delay seconds, then calls call.
+    static engine::Ref<engine::FiniteTimeAction> after(float delay, std::function<void()> call);
+
+    // Shuffles with a generator seeded from the C one, which init seeds with the clock.
+    template <class List>
+    static void shuffleWithRand(List& list) {
+        std::shuffle(list.begin(), list.end(), std::mt19937(static_cast<unsigned>(std::rand())));
+    }
+
+    // A new scene holding one Game layer, initialised; the body of every game's createScene.
+    template <class Game>
+    static engine::Ref<engine::Scene> sceneWith() {
+        auto scene = engine::Scene::create();
+        auto layer = engine::make<Game>();
+        layer->init();
+        scene->addChild(layer);
+        return scene;
+    }
+
+    // A round's looping success animation at centre: it appears after half a second with the
+    // success and praise sounds and removes itself 3 s later. The caller adds it.
+    engine::Ref<engine::SkeletonAnimation> successAnimation(const std::string& jsonFile,
+                                                            const std::string& atlasFile,
+                                                            const engine::Vec2& centre);
+
+    // Drops a finished round's picture from the texture cache by its file name; a round that
+    // showed none leaves the name empty, and nothing happens.
+    static void forgetPicture(const std::string& file);
+
+    // One-by-one touches at this layer's scene-graph priority go to the onTouch* methods.
+    // A swallowing listener hides the touches it claims from the listeners after it.
+    void listenToTouches(bool swallow);
+
+    // A new touch the game may take: neither paused nor in a cut scene, past the touch
+    // debounce (which it then restarts), and the first finger on the screen.
+    bool acceptsFirstFinger(engine::Touch* touch);
 
   private:
     void loadSharedSheets();

@@ -14,7 +14,6 @@
 #include "engine/base/Log.h"
 #include "engine/base/WallClock.h"
 #include "engine/runtime/Director.h"
-#include "engine/runtime/EventListenerTouchOneByOne.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/SkeletonAnimation.h"
@@ -29,10 +28,6 @@ std::string formatted(const char* format, const std::string& prefix, int number)
     return buffer;
 }
 
-Ref<FiniteTimeAction> after(float delay, std::function<void()> call) {
-    return Sequence::create(DelayTime::create(delay), CallFunc::create(std::move(call)));
-}
-
 // The icon of thing k (from 1, in data order) of a picture.
 std::string iconFrame(int picture, int k) {
     return "hidden_" + std::to_string(picture) + "_" + std::to_string(k) + ".png";
@@ -41,11 +36,7 @@ std::string iconFrame(int picture, int k) {
 }  // namespace
 
 Ref<Scene> GameHiddenPic::createScene() {
-    auto scene = Scene::create();
-    auto layer = make<GameHiddenPic>();
-    layer->init();
-    scene->addChild(layer);
-    return scene;
+    return sceneWith<GameHiddenPic>();
 }
 
 bool GameHiddenPic::init() {
@@ -55,11 +46,7 @@ bool GameHiddenPic::init() {
     std::srand(static_cast<unsigned>(WallClock::now()));
     playEnabled = false;
 
-    auto touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(false);
-    touches->onTouchBegan = [this](Touch* touch, Event*) { return onTouchBegan(touch); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches,
-                                                                                          this);
+    listenToTouches(false);
     addInfo();
     initOpeningScene(nullptr);
     return true;
@@ -81,8 +68,7 @@ void GameHiddenPic::addInfo() {
     pictureOrder.clear();
     for (int n = 0; n < kPictureCount; ++n)
         pictureOrder.push_back(n);
-    std::shuffle(pictureOrder.begin(), pictureOrder.end(),
-                 std::mt19937(static_cast<unsigned>(std::rand())));
+    shuffleWithRand(pictureOrder);
     readItemLists();
 }
 
@@ -107,7 +93,7 @@ void GameHiddenPic::directPlay() {
 void GameHiddenPic::gameBegin() {
     // The last picture goes by the name it was shown under, so it is also freed when the order
     // wraps round from its end to its start.
-    if (!shownPicture.empty()) TextureCache::getInstance()->removeTextureForKey(shownPicture);
+    forgetPicture(shownPicture);
     itemIcons.clear();
     skipPicturesWithoutItems();
     makeBg();
@@ -180,9 +166,7 @@ void GameHiddenPic::setPlayEnable(bool enabled) {
 }
 
 bool GameHiddenPic::onTouchBegan(Touch* touch) {
-    if (isPaused || inCutScene) return false;
-    if (!touchStart()) return false;
-    if (touch->id != 0 || !playEnabled) return false;
+    if (!acceptsFirstFinger(touch) || !playEnabled) return false;
     const Vec2 at = convertToNodeSpace(touch->location);
     showEffect(at);
     for (size_t i = 0; i < itemsLeft.size(); ++i) {
@@ -248,16 +232,8 @@ void GameHiddenPic::restartHiddenPic() {
                                         FadeOut::create(0.5f)));
     pictureLayer->addChild(curtain, kCurtainZ);
 
-    auto ending = SkeletonAnimation::createWithJsonFile(gamePath + "ed_2.json",
-                                                        gamePath + "ed_2.atlas", 1.0f);
-    ending->setPosition(screenSize.width / 2, screenSize.height / 2);
-    ending->setAnimation(0, "1", true);
-    ending->setVisible(false);
-    ending->runAction(Sequence::create(
-        DelayTime::create(0.5f), Show::create(),
-        CallFunc::create([this] { playEffect(gamePath + "snd_success.mp3", false); }),
-        CallFunc::create([this] { playEffect(gamePath + "snd_good.mp3", false); }),
-        DelayTime::create(3.0f), RemoveSelf::create()));
+    auto ending = successAnimation(gamePath + "ed_2.json", gamePath + "ed_2.atlas",
+                                   {screenSize.width / 2, screenSize.height / 2});
     pictureLayer->addChild(ending, kEndingZ);
 
     orderIndex = (orderIndex + 1) % kPictureCount;

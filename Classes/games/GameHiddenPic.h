@@ -36,7 +36,7 @@ class GameHiddenPic : public GameScene {
     void makeBg();
     void setPlayEnable(bool enabled);
     void restartHiddenPic();  // ending, then the next picture drops in
-    bool onTouchBegan(engine::Touch* touch);
+    bool onTouchBegan(engine::Touch* touch) override;
 
     std::string pictureFile(int picture) const;  // "<gamePath>hidden_<n>_bg.jpg"
     std::string dataFile(int picture) const;     // "<gamePath>data_<n>.json"

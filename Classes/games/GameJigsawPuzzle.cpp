@@ -8,12 +8,12 @@
 
 #include "Classes/BlingBling.h"
 #include "Classes/CachedPictures.h"
+#include "Classes/games/PuzzleThemes.h"
 #include "engine/actions/Actions.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/base/WallClock.h"
 #include "engine/runtime/Director.h"
-#include "engine/runtime/EventListenerTouchOneByOne.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Layer.h"
 
@@ -27,21 +27,10 @@ constexpr int kSparkleZ = 199;
 // Tags of the layer's delayed "show the tray piece again" after a drop, one per piece.
 constexpr int kReshowTagBase = 7100;
 
-struct ThemeWord {
-    const char* word;
-    int count;
-};
-constexpr ThemeWord kThemeWords[] = {{"castle", 6}, {"halloween", 5}, {"magic", 4}, {"space", 4}};
-
 // Where each piece belongs, in board coordinates: x, and y below the board's top edge.
 constexpr Vec2 kBoardTargets[GameJigsawPuzzle::kPieceCount] = {
     {128, 104},    {273, 128.5f}, {418, 104}, {104, 273}, {273, 273},
     {442.5f, 273}, {128, 442},    {273, 418}, {418, 442}};
-
-template <class List>
-void shuffleWithRand(List& list) {
-    std::shuffle(list.begin(), list.end(), std::mt19937(static_cast<unsigned>(std::rand())));
-}
 
 std::string formatted(const char* format, const std::string& prefix, int number) {
     char buffer[256];
@@ -65,18 +54,10 @@ void cropToPiece(Sprite& picture, const Size& piece) {
     picture.setTextureRect(inTexture);
     picture.setPosition((left + right) / 2, (bottom + top) / 2);
 }
-
-Ref<FiniteTimeAction> after(float delay, std::function<void()> call) {
-    return Sequence::create(DelayTime::create(delay), CallFunc::create(std::move(call)));
-}
 }  // namespace
 
 Ref<Scene> GameJigsawPuzzle::createScene() {
-    auto scene = Scene::create();
-    auto layer = make<GameJigsawPuzzle>();
-    layer->init();
-    scene->addChild(layer);
-    return scene;
+    return sceneWith<GameJigsawPuzzle>();
 }
 
 bool GameJigsawPuzzle::init() {
@@ -87,14 +68,7 @@ bool GameJigsawPuzzle::init() {
     playEnabled = false;
     std::srand(static_cast<unsigned>(WallClock::now()));
 
-    auto touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [this](Touch* touch, Event*) { return onTouchBegan(touch); };
-    touches->onTouchMoved = [this](Touch* touch, Event*) { onTouchMoved(touch); };
-    touches->onTouchEnded = [this](Touch* touch, Event*) { onTouchEnded(touch); };
-    touches->onTouchCancelled = [this](Touch* touch, Event*) { onTouchCancelled(touch); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches,
-                                                                                          this);
+    listenToTouches(true);
     addInfo();
     initOpeningScene(nullptr);
     return true;
@@ -103,11 +77,7 @@ bool GameJigsawPuzzle::init() {
 void GameJigsawPuzzle::addInfo() {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(gamePath + "data_item.plist",
                                                              gamePath + "data_item.png");
-    themes.clear();
-    for (const ThemeWord& theme : kThemeWords) {
-        for (int n = 1; n <= theme.count; ++n)
-            themes.push_back(std::string(theme.word) + "_" + std::to_string(n));
-    }
+    themes = PuzzleThemes::names();
     shuffleWithRand(themes);
     themeIndex = 0;
 }
@@ -126,8 +96,7 @@ void GameJigsawPuzzle::gameBegin() {
     // The last puzzle's pictures are freed once it has faded out above the new one. The full
     // picture goes by name, as its pieces are gone already; by name rather than by
     // themeIndex - 1, so that it also goes when the theme list wraps round to its start.
-    if (!shownFullPicture.empty())
-        TextureCache::getInstance()->removeTextureForKey(shownFullPicture);
+    forgetPicture(shownFullPicture);
     CachedPictures::forget(background);  // the background and the animated picture's atlas
     initGame();
     makeBg();
@@ -264,9 +233,7 @@ void GameJigsawPuzzle::scatterTrayPieces() {
 // --- touches ---
 
 bool GameJigsawPuzzle::onTouchBegan(Touch* touch) {
-    if (isPaused || inCutScene) return false;
-    if (!touchStart()) return false;
-    if (touch->id != 0) return false;
+    if (!acceptsFirstFinger(touch)) return false;
     touchPoint = convertToNodeSpace(touch->location);
     playGame(0);
     return true;

@@ -41,10 +41,10 @@ class GameJigsawPuzzle : public GameScene,
     void restartPuzzle();           // next theme; the old puzzle fades out above the new one
     void fadeAll(engine::Node* node, bool fadeOut, float seconds);  // the whole subtree
 
-    bool onTouchBegan(engine::Touch* touch);
-    void onTouchMoved(engine::Touch* touch);
-    void onTouchEnded(engine::Touch* touch);
-    void onTouchCancelled(engine::Touch* touch);
+    bool onTouchBegan(engine::Touch* touch) override;
+    void onTouchMoved(engine::Touch* touch) override;
+    void onTouchEnded(engine::Touch* touch) override;
+    void onTouchCancelled(engine::Touch* touch) override;
 
     // Table view data source and delegate: the tray shows trayPieces, one per cell.
     engine::Size tableCellSizeForIndex(engine::TableView* table, ptrdiff_t idx) override;

@@ -11,7 +11,6 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MusicEffectsPlayer.h"
 #include "engine/runtime/Director.h"
-#include "engine/runtime/EventListenerTouchOneByOne.h"
 #include "engine/ui/Menu.h"
 
 using namespace engine;
@@ -53,18 +52,10 @@ void setAvailable(MenuItemImage* button, bool available) {
     if (Node* normal = button->getNormalImage())
         normal->setOpacity(available ? 255 : GameMusic::kDimmed);
 }
-
-Ref<FiniteTimeAction> after(float delay, std::function<void()> call) {
-    return Sequence::create(DelayTime::create(delay), CallFunc::create(std::move(call)));
-}
 }  // namespace
 
 Ref<Scene> GameMusic::createScene() {
-    auto scene = Scene::create();
-    auto layer = make<GameMusic>();
-    layer->init();
-    scene->addChild(layer);
-    return scene;
+    return sceneWith<GameMusic>();
 }
 
 bool GameMusic::init() {
@@ -77,15 +68,7 @@ bool GameMusic::init() {
     instrument = 0;
     visibleSize = Director::getInstance()->getVisibleSize();
 
-    auto touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(false);
-    touches->onTouchBegan = [this](Touch* touch, Event*) { return onTouchBegan(touch); };
-    touches->onTouchMoved = [this](Touch* touch, Event*) { onTouchMoved(touch); };
-    touches->onTouchEnded = [this](Touch* touch, Event*) { onTouchEnded(touch); };
-    // A touch taken away (the pause panel opening) lets its key go like a lifted finger.
-    touches->onTouchCancelled = [this](Touch* touch, Event*) { onTouchEnded(touch); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches,
-                                                                                          this);
+    listenToTouches(false);
     // Every key press changes the background: all seven are in memory before the first one.
     for (int i = 0; i < kKeyCount; ++i)
         TextureCache::getInstance()->addImage(backgroundFile(i));
@@ -227,6 +210,11 @@ void GameMusic::onTouchEnded(Touch* touch) {
         key->setScale(1.0f);
         return;
     }
+}
+
+// A touch taken away (the pause panel opening) lets its key go like a lifted finger.
+void GameMusic::onTouchCancelled(Touch* touch) {
+    onTouchEnded(touch);
 }
 
 // A finger plays a key when it comes onto it and not again while it stays there; every key

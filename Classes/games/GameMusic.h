@@ -33,9 +33,10 @@ class GameMusic : public GameScene {
     void playMusic(int key);  // the note, the key's background, the press and the dance
     void setTouchMotion(engine::Touch* touch);
 
-    bool onTouchBegan(engine::Touch* touch);
-    void onTouchMoved(engine::Touch* touch);
-    void onTouchEnded(engine::Touch* touch);
+    bool onTouchBegan(engine::Touch* touch) override;
+    void onTouchMoved(engine::Touch* touch) override;
+    void onTouchEnded(engine::Touch* touch) override;
+    void onTouchCancelled(engine::Touch* touch) override;  // lets the key go, as a lift would
 
     void menuRecordCallback(engine::Object* sender);
     void menuPlayCallback(engine::Object* sender);

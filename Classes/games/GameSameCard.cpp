@@ -10,7 +10,6 @@
 #include "engine/assets/TextureCache.h"
 #include "engine/base/WallClock.h"
 #include "engine/runtime/Director.h"
-#include "engine/runtime/EventListenerTouchOneByOne.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/SkeletonAnimation.h"
 
@@ -28,22 +27,14 @@ constexpr float kMismatchView = 0.3f;  // before the two cards start to turn bac
 
 // Fisher-Yates on the C generator, which the game reseeds with the time when it starts.
 template <class List>
-void shuffleWithRand(List& list) {
+void shuffleBySwapsWithRand(List& list) {
     for (size_t i = std::size(list); i > 1; --i)
         std::swap(list[i - 1], list[static_cast<size_t>(std::rand()) % i]);
-}
-
-Ref<FiniteTimeAction> after(float delay, std::function<void()> call) {
-    return Sequence::create(DelayTime::create(delay), CallFunc::create(std::move(call)));
 }
 }  // namespace
 
 Ref<Scene> GameSameCard::createScene() {
-    auto scene = Scene::create();
-    auto layer = make<GameSameCard>();
-    layer->init();
-    scene->addChild(layer);
-    return scene;
+    return sceneWith<GameSameCard>();
 }
 
 bool GameSameCard::init() {
@@ -54,14 +45,7 @@ bool GameSameCard::init() {
     playEnabled = false;
     std::srand(static_cast<unsigned>(WallClock::now()));
 
-    auto touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [this](Touch* touch, Event*) { return onTouchBegan(touch); };
-    touches->onTouchMoved = [this](Touch* touch, Event*) { onTouchMoved(touch); };
-    touches->onTouchEnded = [this](Touch* touch, Event*) { onTouchEnded(touch); };
-    touches->onTouchCancelled = [this](Touch* touch, Event*) { onTouchCancelled(touch); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches,
-                                                                                          this);
+    listenToTouches(true);
     addInfo();
     initOpeningScene(nullptr);
     return true;
@@ -111,7 +95,7 @@ void GameSameCard::initGame() {
         stageLayers[i] = layer.get();
         stageLetters[i] = std::string(1, static_cast<char>('a' + i));
     }
-    shuffleWithRand(stageLetters);
+    shuffleBySwapsWithRand(stageLetters);
 }
 
 // --- building a stage ---
@@ -126,7 +110,7 @@ void GameSameCard::makeBg() {
 
     // The last stage's background goes by name, so that it is also freed when a new game
     // starts after the fourth stage; the sprite still on screen keeps its own texture.
-    if (!shownBackground.empty()) TextureCache::getInstance()->removeTextureForKey(shownBackground);
+    forgetPicture(shownBackground);
     shownBackground = backgroundFile(letter);
     auto bg = Sprite::create(shownBackground);
     bg->setAnchorPoint({0, 0});
@@ -149,11 +133,11 @@ std::vector<int> GameSameCard::dealDeck() const {
     std::vector<int> faces;
     for (int face = 1; face <= kFaceCount; ++face)
         faces.push_back(face);
-    shuffleWithRand(faces);
+    shuffleBySwapsWithRand(faces);
     std::vector<int> deck;
     for (int i = 0; i < kPairCount; ++i)
         deck.insert(deck.end(), 2, faces[static_cast<size_t>(i)]);
-    shuffleWithRand(deck);
+    shuffleBySwapsWithRand(deck);
     return deck;
 }
 
@@ -188,9 +172,7 @@ void GameSameCard::releaseCards() {
 // --- touches ---
 
 bool GameSameCard::onTouchBegan(Touch* touch) {
-    if (isPaused || inCutScene) return false;
-    if (!touchStart()) return false;
-    if (touch->id != 0) return false;
+    if (!acceptsFirstFinger(touch)) return false;
     touchPoint = convertToNodeSpace(touch->location);
     playGame(0);
     return true;
@@ -395,16 +377,8 @@ void GameSameCard::endGame() {
         Sequence::create(FadeTo::create(0.5f, 180), DelayTime::create(3.0f), RemoveSelf::create()));
     addChild(dim, 10);
 
-    auto ending = SkeletonAnimation::createWithJsonFile(endingSkeletonFile("json"),
-                                                        endingSkeletonFile("atlas"), 1.0f);
-    ending->setPosition(winSize.width / 2, winSize.height / 2);
-    ending->setAnimation(0, "1", true);
-    ending->setVisible(false);
-    ending->runAction(Sequence::create(
-        DelayTime::create(0.5f), Show::create(),
-        CallFunc::create([this] { playEffect(gamePath + "snd_success.mp3", false); }),
-        CallFunc::create([this] { playEffect(gamePath + "snd_good.mp3", false); }),
-        DelayTime::create(3.0f), RemoveSelf::create()));
+    auto ending = successAnimation(endingSkeletonFile("json"), endingSkeletonFile("atlas"),
+                                   {winSize.width / 2, winSize.height / 2});
     addChild(ending, 11);
 
     stageLayers[kStageCount - 1]->runAction(

@@ -47,10 +47,10 @@ class GameSameCard : public GameScene {
     void endGame();   // the ending after the fourth stage
     void endGame2();  // clears the rewards and starts again
 
-    bool onTouchBegan(engine::Touch* touch);
-    void onTouchMoved(engine::Touch* touch);
-    void onTouchEnded(engine::Touch* touch);
-    void onTouchCancelled(engine::Touch* touch);
+    bool onTouchBegan(engine::Touch* touch) override;
+    void onTouchMoved(engine::Touch* touch) override;
+    void onTouchEnded(engine::Touch* touch) override;
+    void onTouchCancelled(engine::Touch* touch) override;
 
     std::string backgroundFile(const std::string& letter) const;  // "<gamePath>back_<l>.jpg"
     std::string endingSkeletonFile(const char* extension) const;  // "<gamePath>ed_1.<ext>"

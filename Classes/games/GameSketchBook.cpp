@@ -16,7 +16,6 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/WallClock.h"
 #include "engine/runtime/Director.h"
-#include "engine/runtime/EventListenerTouchOneByOne.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 
@@ -38,10 +37,6 @@ constexpr float kDabSpacing = 5, kDabScale = 0.6f;
 constexpr const char* kButtonSound = "sound/game_base_5.mp3";
 constexpr const char* kSaveSound = "sound/game_base_2.mp3";
 
-Ref<FiniteTimeAction> after(float delay, std::function<void()> call) {
-    return Sequence::create(DelayTime::create(delay), CallFunc::create(std::move(call)));
-}
-
 void dropEntry(std::vector<Ref<RenderTexture>>& history, size_t at) {
     RenderTexture* entry = history[at].get();
     if (entry->getParent()) entry->removeFromParent();
@@ -50,11 +45,7 @@ void dropEntry(std::vector<Ref<RenderTexture>>& history, size_t at) {
 }  // namespace
 
 Ref<Scene> GameSketchBook::createScene() {
-    auto scene = Scene::create();
-    auto layer = make<GameSketchBook>();
-    layer->init();
-    scene->addChild(layer);
-    return scene;
+    return sceneWith<GameSketchBook>();
 }
 
 bool GameSketchBook::init() {
@@ -66,14 +57,7 @@ bool GameSketchBook::init() {
     playEnabled = false;
     savedPicture = nullptr;
 
-    auto touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [this](Touch* touch, Event*) { return onTouchBegan(touch); };
-    touches->onTouchMoved = [this](Touch* touch, Event*) { onTouchMoved(touch); };
-    touches->onTouchEnded = [this](Touch* touch, Event*) { onTouchEnded(touch); };
-    touches->onTouchCancelled = [this](Touch* touch, Event*) { onTouchCancelled(touch); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches,
-                                                                                          this);
+    listenToTouches(true);
     addInfo();
     initOpeningScene(nullptr);
     return true;
@@ -89,7 +73,7 @@ void GameSketchBook::addInfo() {
     halves[Left].centre = {winSize.width / 2 / 2, centreY};
     halves[Right].centre = {winSize.width - winSize.width / 2 / 2, centreY};
     letters = "abcdefghijklmno";
-    std::shuffle(letters.begin(), letters.end(), std::mt19937(static_cast<unsigned>(std::rand())));
+    shuffleWithRand(letters);
     letterIndex = 0;
 }
 
@@ -232,9 +216,7 @@ void GameSketchBook::addButtons() {
 // --- touches ---
 
 bool GameSketchBook::onTouchBegan(Touch* touch) {
-    if (isPaused || inCutScene) return false;
-    if (!touchStart()) return false;
-    if (touch->id != 0) return false;
+    if (!acceptsFirstFinger(touch)) return false;
     currentPoint = touch->location;
     touchBegan();
     return true;

@@ -56,10 +56,10 @@ class GameSketchBook : public GameScene {
     void showPopup2(bool saved);
     void endGame();
 
-    bool onTouchBegan(engine::Touch* touch);
-    void onTouchMoved(engine::Touch* touch);
-    void onTouchEnded(engine::Touch* touch);
-    void onTouchCancelled(engine::Touch* touch);
+    bool onTouchBegan(engine::Touch* touch) override;
+    void onTouchMoved(engine::Touch* touch) override;
+    void onTouchEnded(engine::Touch* touch) override;
+    void onTouchCancelled(engine::Touch* touch) override;
 
     std::string drawingFile(int part) const;  // "<gamePath>sketch_<letter>_<part>.png"
     static std::string saveFileName(std::time_t when);

@@ -6,13 +6,13 @@
 #include <random>
 
 #include "Classes/Util.h"
+#include "Classes/games/PuzzleThemes.h"
 #include "engine/actions/Actions.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/WallClock.h"
 #include "engine/runtime/Director.h"
-#include "engine/runtime/EventListenerTouchOneByOne.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 
@@ -27,24 +27,9 @@ constexpr float kNumberMargin = 7;
 constexpr float kTileGap = 1.5f;  // half the white line between two tiles
 constexpr int kBlackFadeZ = 10;
 
-struct ThemeWord {
-    const char* word;
-    int count;
-};
-constexpr ThemeWord kThemeWords[] = {{"castle", 6}, {"halloween", 5}, {"magic", 4}, {"space", 4}};
-
 // Row and column steps of the four directions: up, down, left, right.
 constexpr int kRowStep[] = {-1, 1, 0, 0};
 constexpr int kColStep[] = {0, 0, -1, 1};
-
-template <class List>
-void shuffleWithRand(List& list) {
-    std::shuffle(list.begin(), list.end(), std::mt19937(static_cast<unsigned>(std::rand())));
-}
-
-Ref<FiniteTimeAction> after(float delay, std::function<void()> call) {
-    return Sequence::create(DelayTime::create(delay), CallFunc::create(std::move(call)));
-}
 
 // The clock's tick: a quick shake to each side.
 Ref<ActionInterval> wobble() {
@@ -53,11 +38,7 @@ Ref<ActionInterval> wobble() {
 }  // namespace
 
 Ref<Scene> GameSlidingPuzzle::createScene() {
-    auto scene = Scene::create();
-    auto layer = make<GameSlidingPuzzle>();
-    layer->init();
-    scene->addChild(layer);
-    return scene;
+    return sceneWith<GameSlidingPuzzle>();
 }
 
 bool GameSlidingPuzzle::init() {
@@ -69,14 +50,7 @@ bool GameSlidingPuzzle::init() {
     playEnabled = false;
     std::srand(static_cast<unsigned>(WallClock::now()));
 
-    auto touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [this](Touch* touch, Event*) { return onTouchBegan(touch); };
-    touches->onTouchMoved = [this](Touch* touch, Event*) { onTouchMoved(touch); };
-    touches->onTouchEnded = [this](Touch* touch, Event*) { onTouchEnded(touch); };
-    touches->onTouchCancelled = [this](Touch* touch, Event*) { onTouchCancelled(touch); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches,
-                                                                                          this);
+    listenToTouches(true);
     gridSize = 3;
     addInfo();
     initOpeningScene(nullptr);
@@ -84,11 +58,7 @@ bool GameSlidingPuzzle::init() {
 }
 
 void GameSlidingPuzzle::addInfo() {
-    themes.clear();
-    for (const ThemeWord& theme : kThemeWords) {
-        for (int n = 1; n <= theme.count; ++n)
-            themes.push_back(std::string(theme.word) + "_" + std::to_string(n));
-    }
+    themes = PuzzleThemes::names();
     shuffleWithRand(themes);
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(gamePath + "data_item.plist",
                                                              gamePath + "data_item.png");
@@ -427,9 +397,7 @@ void GameSlidingPuzzle::dropGroup() {
 // --- touches ---
 
 bool GameSlidingPuzzle::onTouchBegan(Touch* touch) {
-    if (isPaused || inCutScene) return false;
-    if (!touchStart()) return false;
-    if (touch->id != 0) return false;
+    if (!acceptsFirstFinger(touch)) return false;
     touchPoint = convertToNodeSpace(touch->location);
     playGame(0);
     return true;

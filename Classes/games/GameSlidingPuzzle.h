@@ -54,10 +54,10 @@ class GameSlidingPuzzle : public GameScene {
     void fadeAll(engine::Node* node, bool fadeOut, float seconds);  // the whole subtree
     engine::Vec2 getPiecePosition(int row, int col) const;          // a cell's centre
 
-    bool onTouchBegan(engine::Touch* touch);
-    void onTouchMoved(engine::Touch* touch);
-    void onTouchEnded(engine::Touch* touch);
-    void onTouchCancelled(engine::Touch* touch);
+    bool onTouchBegan(engine::Touch* touch) override;
+    void onTouchMoved(engine::Touch* touch) override;
+    void onTouchEnded(engine::Touch* touch) override;
+    void onTouchCancelled(engine::Touch* touch) override;
 
     std::string fullPictureFile(int theme) const;  // "<gamePath><theme>_full.jpg"
 

@@ -10,7 +10,6 @@
 #include "engine/assets/TextureCache.h"
 #include "engine/base/WallClock.h"
 #include "engine/runtime/Director.h"
-#include "engine/runtime/EventListenerTouchOneByOne.h"
 
 using namespace engine;
 
@@ -18,10 +17,6 @@ namespace {
 constexpr int kStickerZ = 1, kPlacedCharacterZ = 2, kCharacterZ = 3, kFlyingStickerZ = 4;
 constexpr int kSparkleZ = 199;
 constexpr float kHoverPulseSeconds = 0.2f, kHoverScale = 1.1f;
-
-Ref<FiniteTimeAction> after(float delay, std::function<void()> call) {
-    return Sequence::create(DelayTime::create(delay), CallFunc::create(std::move(call)));
-}
 
 // A left-to-right wave over the waiting stickers: the one numbered `wave` bumps 3 + 0.1 x wave
 // seconds in, and every sticker bumps again 5.2 s later.
@@ -46,11 +41,7 @@ std::string frameName(const char* format, char sheet, char sticker) {
 }  // namespace
 
 Ref<Scene> GameSticker::createScene() {
-    auto scene = Scene::create();
-    auto layer = make<GameSticker>();
-    layer->init();
-    scene->addChild(layer);
-    return scene;
+    return sceneWith<GameSticker>();
 }
 
 bool GameSticker::init() {
@@ -61,14 +52,7 @@ bool GameSticker::init() {
     playEnabled = false;
     std::srand(static_cast<unsigned>(WallClock::now()));
 
-    auto touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [this](Touch* touch, Event*) { return onTouchBegan(touch); };
-    touches->onTouchMoved = [this](Touch* touch, Event*) { onTouchMoved(touch); };
-    touches->onTouchEnded = [this](Touch* touch, Event*) { onTouchEnded(touch); };
-    touches->onTouchCancelled = [this](Touch* touch, Event*) { onTouchCancelled(touch); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches,
-                                                                                          this);
+    listenToTouches(true);
     addInfo();
     initOpeningScene(nullptr);
     return true;
@@ -77,7 +61,7 @@ bool GameSticker::init() {
 void GameSticker::addInfo() {
     sheetIndex = 0;
     sheets = StickerInfo::createAll(winSize.height);
-    std::shuffle(sheets.begin(), sheets.end(), std::mt19937(static_cast<unsigned>(std::rand())));
+    shuffleWithRand(sheets);
 }
 
 void GameSticker::directPlay() {
@@ -172,9 +156,7 @@ void GameSticker::makeBg() {
 // --- touches ---
 
 bool GameSticker::onTouchBegan(Touch* touch) {
-    if (isPaused || inCutScene) return false;
-    if (!touchStart()) return false;
-    if (touch->id != 0) return false;
+    if (!acceptsFirstFinger(touch)) return false;
     touchPoint = convertToNodeSpace(touch->location);
     playGame(0);
     return true;

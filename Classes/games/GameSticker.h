@@ -39,10 +39,10 @@ class GameSticker : public GameScene {
     void playGame(int phase);  // 0 began, 1 moved, 2 ended
     void callBack(engine::Node* node, int kind);
 
-    bool onTouchBegan(engine::Touch* touch);
-    void onTouchMoved(engine::Touch* touch);
-    void onTouchEnded(engine::Touch* touch);
-    void onTouchCancelled(engine::Touch* touch);
+    bool onTouchBegan(engine::Touch* touch) override;
+    void onTouchMoved(engine::Touch* touch) override;
+    void onTouchEnded(engine::Touch* touch) override;
+    void onTouchCancelled(engine::Touch* touch) override;
 
     // Asset names of sheet `index` (in play order) and of its sticker j.
     std::string sheetPlist(int index) const;

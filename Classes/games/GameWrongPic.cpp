@@ -12,7 +12,6 @@
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/runtime/Director.h"
-#include "engine/runtime/EventListenerTouchOneByOne.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/SkeletonAnimation.h"
 
@@ -29,10 +28,6 @@ constexpr int kBarZ = 1;
 constexpr float kBarShadeHeight = 113;
 constexpr uint8_t kShadeOpacity = 180;
 constexpr float kFlameTravel = 591, kFlameStart = 20;  // the flame's x on the fuse frame
-
-Ref<FiniteTimeAction> after(float delay, std::function<void()> call) {
-    return Sequence::create(DelayTime::create(delay), CallFunc::create(std::move(call)));
-}
 
 // Frames of the loaded sheets as an animation; a missing frame is left out.
 Ref<Animation> animationOf(std::initializer_list<const char*> names, float perFrame, int loops) {
@@ -55,11 +50,7 @@ Ref<Action> pulseForever(float seconds, float bigX, float bigY) {
 }  // namespace
 
 Ref<Scene> GameWrongPic::createScene() {
-    auto scene = Scene::create();
-    auto layer = make<GameWrongPic>();
-    layer->init();
-    scene->addChild(layer);
-    return scene;
+    return sceneWith<GameWrongPic>();
 }
 
 bool GameWrongPic::init() {
@@ -68,13 +59,7 @@ bool GameWrongPic::init() {
     if (!GameScene::init()) return false;
     playEnabled = false;
 
-    auto touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(false);
-    touches->onTouchBegan = [this](Touch* touch, Event*) { return onTouchBegan(touch); };
-    touches->onTouchMoved = [](Touch*, Event*) {};
-    touches->onTouchEnded = [](Touch*, Event*) {};
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches,
-                                                                                          this);
+    listenToTouches(false);
     addInfo();
     initOpeningScene(nullptr);
     return true;
@@ -91,8 +76,7 @@ void GameWrongPic::addInfo() {
     pictureNumbers.clear();
     for (int n = 1; n <= kPairCount; ++n)
         pictureNumbers.push_back(n);
-    std::shuffle(pictureNumbers.begin(), pictureNumbers.end(),
-                 std::mt19937(static_cast<unsigned>(std::rand())));
+    shuffleWithRand(pictureNumbers);
 
     auto mark = Sprite::createWithSpriteFrameName("wrong_c_2.png");
     mark->setOpacity(0);
@@ -276,9 +260,7 @@ void GameWrongPic::endGame() {
 // --- touches ---
 
 bool GameWrongPic::onTouchBegan(Touch* touch) {
-    if (isPaused || inCutScene) return false;
-    if (!touchStart()) return false;
-    if (touch->id != 0 || !playEnabled) return false;
+    if (!acceptsFirstFinger(touch) || !playEnabled) return false;
 
     const Vec2 at = convertToNodeSpace(touch->location);
     showEffect(at);

@@ -39,7 +39,7 @@ class GameWrongPic : public GameScene {
     void restartWrongPic(bool allFound);  // celebration or replay, then the next pair
     void endGame();                       // the remains after the explosion
 
-    bool onTouchBegan(engine::Touch* touch);
+    bool onTouchBegan(engine::Touch* touch) override;
 
     std::string pictureFile(int number, int side) const;  // "<gamePath><number>-<side>.jpg"
     std::string dataFile(int number) const;               // "<gamePath>data_<number>.json"

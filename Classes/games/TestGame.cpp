@@ -1,28 +1,20 @@
 #include "Classes/games/TestGame.h"
 
 #include "engine/runtime/Director.h"
-#include "engine/runtime/EventListenerTouchOneByOne.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 
 using namespace engine;
 
 Ref<Scene> TestGame::createScene() {
-    auto scene = Scene::create();
-    auto layer = make<TestGame>();
-    layer->init();
-    scene->addChild(layer);
-    return scene;
+    return sceneWith<TestGame>();
 }
 
 bool TestGame::init() {
     itemKind = 0;
     itemSlotCount = 0;
     if (!GameScene::init()) return false;
-    auto touches = EventListenerTouchOneByOne::create();
-    touches->onTouchBegan = [this](Touch* touch, Event*) { return onTouchBegan(touch); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches,
-                                                                                          this);
+    listenToTouches(false);
     addChild(LayerColor::create(Color4B{120, 200, 250, 255}), -1);
     auto title = Label::createWithTTF("Touch anywhere", "myfont.ttf", 40, {}, TextHAlign::Center);
     title->setPosition(visibleSize.width / 2, visibleSize.height / 2);

@@ -19,7 +19,7 @@ class TestGame : public GameScene {
     int touchesHandled() const { return touchesHandled_; }
 
   private:
-    bool onTouchBegan(engine::Touch* touch);
+    bool onTouchBegan(engine::Touch* touch) override;
 
     int touchesHandled_ = 0;
 };
