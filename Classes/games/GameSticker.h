@@ -77,5 +77,6 @@ class GameSticker : public GameScene {
     void pulseWaitingStickers();
     void completeSheet();
     void removeSheetAssets(int index);
+    void readNextSheetAhead();
     engine::Vec2 inScene(const engine::Vec2& layerPoint) const;
 };
