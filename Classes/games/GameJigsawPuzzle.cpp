@@ -232,30 +232,6 @@ void GameJigsawPuzzle::scatterTrayPieces() {
 
 // --- touches ---
 
-bool GameJigsawPuzzle::onTouchBegan(Touch* touch) {
-    if (!acceptsFirstFinger(touch)) return false;
-    touchPoint = convertToNodeSpace(touch->location);
-    playGame(0);
-    return true;
-}
-
-void GameJigsawPuzzle::onTouchMoved(Touch* touch) {
-    touchPoint = convertToNodeSpace(touch->location);
-    playGame(1);
-}
-
-void GameJigsawPuzzle::onTouchEnded(Touch* touch) {
-    touchPoint = convertToNodeSpace(touch->location);
-    playGame(2);
-}
-
-// A cancelled touch would otherwise leave the piece hanging on the board with its tray place
-// empty, and the puzzle could no longer be finished: it goes home as on a drop.
-void GameJigsawPuzzle::onTouchCancelled(Touch* touch) {
-    touchPoint = convertToNodeSpace(touch->location);
-    playGame(2);
-}
-
 void GameJigsawPuzzle::playGame(int phase) {
     if (!playEnabled) return;
     if (phase == 0) {

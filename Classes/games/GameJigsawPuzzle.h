@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/GameScene.h"
+#include "Classes/games/PhasedTouchGame.h"
 #include "engine/runtime/Touch.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SkeletonAnimation.h"
@@ -17,7 +17,7 @@
 #include "engine/scene/TableViewDataSource.h"
 #include "engine/scene/TableViewDelegate.h"
 
-class GameJigsawPuzzle : public GameScene,
+class GameJigsawPuzzle : public PhasedTouchGame,
                          public engine::TableViewDataSource,
                          public engine::TableViewDelegate {
   public:
@@ -33,18 +33,13 @@ class GameJigsawPuzzle : public GameScene,
     void directPlay() override;  // narration after 1 s; builds the first puzzle at once
     void gameBegin() override;   // frees the last puzzle's pictures, builds the next one
 
-    void addInfo();                 // sprite sheet and the shuffled theme list
-    void initGame();                // resets the puzzle state, draws the background
-    void makeBg();                  // every node of one puzzle
-    void playGame(int phase);       // 0 began, 1 moved, 2 ended
-    void callBackWithNo(int step);  // 0: 0.5 s after a snap, 1: the success animation
-    void restartPuzzle();           // next theme; the old puzzle fades out above the new one
+    void addInfo();                     // sprite sheet and the shuffled theme list
+    void initGame();                    // resets the puzzle state, draws the background
+    void makeBg();                      // every node of one puzzle
+    void playGame(int phase) override;  // 0 began, 1 moved, 2 ended
+    void callBackWithNo(int step);      // 0: 0.5 s after a snap, 1: the success animation
+    void restartPuzzle();               // next theme; the old puzzle fades out above the new one
     void fadeAll(engine::Node* node, bool fadeOut, float seconds);  // the whole subtree
-
-    bool onTouchBegan(engine::Touch* touch) override;
-    void onTouchMoved(engine::Touch* touch) override;
-    void onTouchEnded(engine::Touch* touch) override;
-    void onTouchCancelled(engine::Touch* touch) override;
 
     // Table view data source and delegate: the tray shows trayPieces, one per cell.
     engine::Size tableCellSizeForIndex(engine::TableView* table, ptrdiff_t idx) override;
@@ -59,7 +54,6 @@ class GameJigsawPuzzle : public GameScene,
     // --- puzzle state ---
     engine::Size winSize;
     engine::Size cellSize;              // width of the tray background, kCellHeight
-    engine::Vec2 touchPoint;            // last touch, in layer coordinates
     engine::Vec2 targets[kPieceCount];  // where piece n + 1 belongs, in layer coordinates
     engine::Vec2 dragStart;
     bool playEnabled = false;

@@ -171,18 +171,6 @@ void GameSameCard::releaseCards() {
 
 // --- touches ---
 
-bool GameSameCard::onTouchBegan(Touch* touch) {
-    if (!acceptsFirstFinger(touch)) return false;
-    touchPoint = convertToNodeSpace(touch->location);
-    playGame(0);
-    return true;
-}
-
-void GameSameCard::onTouchMoved(Touch* touch) {
-    touchPoint = convertToNodeSpace(touch->location);
-    playGame(1);
-}
-
 void GameSameCard::onTouchEnded(Touch* touch) {
     touchPoint = convertToNodeSpace(touch->location);
     if (playEnabled && pendingIndex != -1) callBack(nullptr, kTurnCard);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/GameScene.h"
+#include "Classes/games/PhasedTouchGame.h"
 #include "engine/actions/Action.h"
 #include "engine/runtime/Touch.h"
 #include "engine/scene/Layer.h"
@@ -18,7 +18,7 @@
 
 class BlingBling;
 
-class GameSameCard : public GameScene {
+class GameSameCard : public PhasedTouchGame {
   public:
     static constexpr int kStageCount = 4;
     static constexpr int kCardCount = 10;
@@ -39,16 +39,14 @@ class GameSameCard : public GameScene {
     void directPlay() override;  // narration after 1 s, the first stage at once
     void gameBegin() override;   // a new stage order, the first stage, play after 0.5 s
 
-    void addInfo();            // the two sprite sheets and the flip timing
-    void initGame();           // four stage layers and the shuffled stage letters
-    void makeBg();             // builds stage stageIndex into its layer
-    void playGame(int phase);  // 0 began, 1 moved: the highlight under the finger
+    void addInfo();                     // the two sprite sheets and the flip timing
+    void initGame();                    // four stage layers and the shuffled stage letters
+    void makeBg();                      // builds stage stageIndex into its layer
+    void playGame(int phase) override;  // 0 began, 1 moved: the highlight under the finger
     void callBack(engine::Node* node, int step);
     void endGame();   // the ending after the fourth stage
     void endGame2();  // clears the rewards and starts again
 
-    bool onTouchBegan(engine::Touch* touch) override;
-    void onTouchMoved(engine::Touch* touch) override;
     void onTouchEnded(engine::Touch* touch) override;
     void onTouchCancelled(engine::Touch* touch) override;
 
@@ -58,7 +56,6 @@ class GameSameCard : public GameScene {
 
     // --- game state ---
     engine::Size winSize;
-    engine::Vec2 touchPoint;  // last touch, in layer coordinates
     bool playEnabled = false;
     int matchedPairs = 0;
     int stageIndex = 0;

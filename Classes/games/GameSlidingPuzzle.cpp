@@ -394,32 +394,6 @@ void GameSlidingPuzzle::dropGroup() {
     movingPieces.clear();
 }
 
-// --- touches ---
-
-bool GameSlidingPuzzle::onTouchBegan(Touch* touch) {
-    if (!acceptsFirstFinger(touch)) return false;
-    touchPoint = convertToNodeSpace(touch->location);
-    playGame(0);
-    return true;
-}
-
-void GameSlidingPuzzle::onTouchMoved(Touch* touch) {
-    touchPoint = convertToNodeSpace(touch->location);
-    playGame(1);
-}
-
-void GameSlidingPuzzle::onTouchEnded(Touch* touch) {
-    touchPoint = convertToNodeSpace(touch->location);
-    playGame(2);
-}
-
-// The empty cell moved to the held tile as it was taken: without finishing the move the
-// tiles and the empty cell would disagree for the rest of the puzzle, so it ends as on a lift.
-void GameSlidingPuzzle::onTouchCancelled(Touch* touch) {
-    touchPoint = convertToNodeSpace(touch->location);
-    playGame(2);
-}
-
 // --- timed steps ---
 
 void GameSlidingPuzzle::callBack(Node* /*node*/, int step) {

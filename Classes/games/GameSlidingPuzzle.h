@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/GameScene.h"
+#include "Classes/games/PhasedTouchGame.h"
 #include "Classes/games/PuzzlePiece.h"
 #include "engine/runtime/Touch.h"
 #include "engine/scene/ProgressTimer.h"
@@ -17,7 +17,7 @@
 #include "engine/scene/SkeletonAnimation.h"
 #include "engine/scene/Sprite.h"
 
-class GameSlidingPuzzle : public GameScene {
+class GameSlidingPuzzle : public PhasedTouchGame {
   public:
     enum Direction { Up = 0, Down = 1, Left = 2, Right = 3 };
     // The timed steps of callBack.
@@ -48,22 +48,16 @@ class GameSlidingPuzzle : public GameScene {
     void sufflePiece();    // one scramble move, or the start of play when none is left
     void setMoveEnable();  // canMove = in the empty cell's row or column
     std::vector<engine::Ref<PuzzlePiece>> getMovePieces(PuzzlePiece* touched);
-    void playGame(int phase);  // 0 began, 1 moved, 2 ended
+    void playGame(int phase) override;  // 0 began, 1 moved, 2 ended
     void callBack(engine::Node* node, int step);
     void restartPuzzle(bool success);
     void fadeAll(engine::Node* node, bool fadeOut, float seconds);  // the whole subtree
     engine::Vec2 getPiecePosition(int row, int col) const;          // a cell's centre
 
-    bool onTouchBegan(engine::Touch* touch) override;
-    void onTouchMoved(engine::Touch* touch) override;
-    void onTouchEnded(engine::Touch* touch) override;
-    void onTouchCancelled(engine::Touch* touch) override;
-
     std::string fullPictureFile(int theme) const;  // "<gamePath><theme>_full.jpg"
 
     // --- puzzle state ---
     engine::Size winSize;
-    engine::Vec2 touchPoint;      // last touch, in layer coordinates
     engine::Vec2 lastTouchPoint;  // at the previous drag step
     engine::Size cellSize;
     float timeLimit = 120;

@@ -155,30 +155,6 @@ void GameSticker::makeBg() {
 
 // --- touches ---
 
-bool GameSticker::onTouchBegan(Touch* touch) {
-    if (!acceptsFirstFinger(touch)) return false;
-    touchPoint = convertToNodeSpace(touch->location);
-    playGame(0);
-    return true;
-}
-
-void GameSticker::onTouchMoved(Touch* touch) {
-    touchPoint = convertToNodeSpace(touch->location);
-    playGame(1);
-}
-
-void GameSticker::onTouchEnded(Touch* touch) {
-    touchPoint = convertToNodeSpace(touch->location);
-    playGame(2);
-}
-
-// A cancelled touch would leave the character hanging in the scene with its bar place empty:
-// it ends like a lifted finger.
-void GameSticker::onTouchCancelled(Touch* touch) {
-    touchPoint = convertToNodeSpace(touch->location);
-    playGame(2);
-}
-
 void GameSticker::playGame(int phase) {
     if (!playEnabled) return;
     if (phase == 0) {

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "Classes/GameScene.h"
+#include "Classes/games/PhasedTouchGame.h"
 #include "Classes/games/StickerInfo.h"
 #include "engine/runtime/Touch.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SkeletonAnimation.h"
 #include "engine/scene/Sprite.h"
 
-class GameSticker : public GameScene {
+class GameSticker : public PhasedTouchGame {
   public:
     static constexpr float kBarTop = 114;  // touches at or below it reach the bar
     static constexpr int kBarTag = 100;
@@ -33,16 +33,11 @@ class GameSticker : public GameScene {
     void directPlay() override;  // narration after 1 s; the first sheet at once
     void gameBegin() override;   // initGame, then makeBg
 
-    void addInfo();            // the 19 sheets, shuffled
-    void initGame();           // the current sheet's frames and its scene on the game layer
-    void makeBg();             // the bar, stickers, shadows and characters into the current scene
-    void playGame(int phase);  // 0 began, 1 moved, 2 ended
+    void addInfo();   // the 19 sheets, shuffled
+    void initGame();  // the current sheet's frames and its scene on the game layer
+    void makeBg();    // the bar, stickers, shadows and characters into the current scene
+    void playGame(int phase) override;  // 0 began, 1 moved, 2 ended
     void callBack(engine::Node* node, int kind);
-
-    bool onTouchBegan(engine::Touch* touch) override;
-    void onTouchMoved(engine::Touch* touch) override;
-    void onTouchEnded(engine::Touch* touch) override;
-    void onTouchCancelled(engine::Touch* touch) override;
 
     // Asset names of sheet `index` (in play order) and of its sticker j.
     std::string sheetPlist(int index) const;
@@ -65,7 +60,6 @@ class GameSticker : public GameScene {
     int placed = 0;
     bool playEnabled = false;
     bool hovering = false;
-    engine::Vec2 touchPoint;  // latest touch, in layer coordinates
 
   private:
     engine::Ref<engine::Sprite> addScene(int index, float x);
