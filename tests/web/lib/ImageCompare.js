@@ -62,12 +62,27 @@ function blockAverages(image, block) {
   return { width: bw, height: bh, values: out };
 }
 
-// The figures of two frames and whether they stay inside the tolerance; `diff`, when asked
-// for, is a picture of the blocks over the threshold (red) on a dimmed copy of `expected`.
-export function compareImages(actual, expected, tolerance = DEFAULT_TOLERANCE, { diff = false } = {}) {
+// The part of a design-size frame inside a region of design points (origin at the lower left).
+function cropped(image, region) {
+  if (!region) return image;
+  const left = Math.round(region.x), top = Math.round(DESIGN_HEIGHT - region.y - region.height);
+  const width = Math.round(region.width), height = Math.round(region.height);
+  const data = Buffer.alloc(width * height * 4);
+  for (let y = 0; y < height; ++y) {
+    const from = ((top + y) * image.width + left) * 4;
+    image.data.copy(data, y * width * 4, from, from + width * 4);
+  }
+  return { width, height, data };
+}
+
+// The figures of two frames (or of one region of them) and whether they stay inside the
+// tolerance; `diff`, when asked for, is a picture of the blocks over the threshold (red) on a
+// dimmed copy of `expected`.
+export function compareImages(actual, expected, tolerance = DEFAULT_TOLERANCE, { diff = false, region = null } = {}) {
   const t = { ...DEFAULT_TOLERANCE, ...tolerance };
-  const a = blockAverages(resized(actual, DESIGN_WIDTH, DESIGN_HEIGHT), t.block);
-  const e = blockAverages(resized(expected, DESIGN_WIDTH, DESIGN_HEIGHT), t.block);
+  const designSize = (image) => cropped(resized(image, DESIGN_WIDTH, DESIGN_HEIGHT), region);
+  const a = blockAverages(designSize(actual), t.block);
+  const e = blockAverages(designSize(expected), t.block);
   const blocks = a.width * a.height;
   let sum = 0, over = 0;
   const overBlocks = diff ? new Uint8Array(blocks) : null;
@@ -92,7 +107,7 @@ export function compareImages(actual, expected, tolerance = DEFAULT_TOLERANCE, {
     summary: `mean difference ${meanPerChannel.toFixed(2)}/255 per channel (at most ${t.meanPerChannel}), ` +
       `${(shareOver * 100).toFixed(2)}% of ${t.block}x${t.block} blocks over ${t.threshold} (at most ${(t.shareOver * 100).toFixed(1)}%)`,
   };
-  if (diff) result.diff = diffPicture(resized(expected, DESIGN_WIDTH, DESIGN_HEIGHT), overBlocks, a.width, t.block);
+  if (diff) result.diff = diffPicture(designSize(expected), overBlocks, a.width, t.block);
   return result;
 }
 
