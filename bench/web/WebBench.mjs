@@ -41,18 +41,18 @@ function downloadSizes() {
 }
 
 // Navigation start to the first drawn frame and to the first frame of `scene`, on the page's
-// own clock (no ?test), in a tab of `context`.
+// own clock (no ?test), in a tab of `context`; `scene` is null when the splash led elsewhere.
 async function timeToScene(browser, servers, context, scene) {
   const session = await openGame(browser, servers, { context, test: false });
   const handle = await session.page.waitForFunction(
-    (name) => window.gamepackTest.scenes.find((s) => s.name === name),
-    scene,
+    () => window.gamepackTest.scenes.find((s) => s.name !== 'LogoScene'),
+    null,
     { timeout: 30_000, polling: 'raf' },
   );
   const reached = await handle.jsonValue();
   const firstFrame = await session.page.evaluate(() => window.gamepackTest.firstFrameAt);
   await session.page.close();
-  return { firstFrame, scene: reached.at, errors: session.errors };
+  return { firstFrame, scene: reached.name === scene ? reached.at : null, reached: reached.name, errors: session.errors };
 }
 
 // The director's step times and the animation-frame intervals over a stretch of real time.
@@ -100,18 +100,28 @@ async function main() {
 
     // Frame times: the menu, then the jigsaw opened by a click.
     const session = await openGame(browser, servers, { context, test: false });
+    // (through the consent screen where it was not kept)
+    await session.page.waitForFunction(() => window.gamepackTest.scene !== 'LogoScene', null, { timeout: 30_000 });
+    const consentAgain = await session.page.evaluate(() => window.gamepackTest.scene === 'PrivacyPopupScene');
+    if (consentAgain) await new ScriptDriver(session.page, { clock: { step: async () => {} } }).play(parseScript('tap 400 352\ntap 400 264\ntap 512 166'));
     await session.page.waitForFunction(() => window.gamepackTest.scene === 'MainScene', null, { timeout: 30_000 });
     await session.page.waitForTimeout(1500);
     const menu = await frameTimes(session.page);
     await new ScriptDriver(session.page, { clock: { step: async () => {} } }).play(parseScript('tap 852 517\ntap 122 102'));
-    await session.page.waitForFunction(() => window.gamepackTest.scene === 'GameJigsawPuzzle', null, { timeout: 30_000 });
+    const jigsawOpened = await session.page
+      .waitForFunction(() => window.gamepackTest.scene === 'GameJigsawPuzzle', null, { timeout: 15_000 })
+      .then(() => true, () => false);
     await session.page.waitForTimeout(5000);
-    const jigsaw = await frameTimes(session.page);
+    const jigsaw = jigsawOpened ? await frameTimes(session.page) : null;
     const errors = [...first, ...again].flatMap((r) => r.errors).concat(session.errors);
 
     const sizes = downloadSizes();
     const wasm = sizes.find((s) => s.file === 'gamepack.wasm');
-    const menuMs = median(again.map((r) => r.scene));
+    const reachedMenu = again.filter((r) => r.scene !== null);
+    const menuMs = reachedMenu.length === again.length ? median(again.map((r) => r.scene)) : null;
+    const menuGoal = menuMs === null
+      ? `not reached: the page showed ${again.map((r) => r.reached).join(', ')} (consent not kept)`
+      : `< ${GOAL_MENU_MS} ms: ${menuMs < GOAL_MENU_MS ? 'met' : 'MISSED'}`;
     console.log(`web benchmark (${runs} visits each, loopback server ${servers.pageUrl})\n`);
     console.log('| measure | value | goal |');
     console.log('|---|---|---|');
@@ -119,8 +129,12 @@ async function main() {
     rows.push(['first drawn frame (median, first visit)', ms(median(first.map((r) => r.firstFrame))), '']);
     rows.push(['consent screen interactive (median, first visit)', ms(median(first.map((r) => r.scene))), '']);
     rows.push(['first drawn frame (median, after consent)', ms(median(again.map((r) => r.firstFrame))), '']);
-    rows.push(['menu interactive (median, after consent)', ms(menuMs), `< ${GOAL_MENU_MS} ms: ${menuMs < GOAL_MENU_MS ? 'met' : 'MISSED'}`]);
+    rows.push(['menu interactive (median, after consent)', ms(menuMs), menuGoal]);
     for (const [name, sample] of [['menu', menu], ['jigsaw', jigsaw]]) {
+      if (sample === null) {
+        rows.push([`${name}: frame times`, `not measured: the ${name} did not open (scene ${await session.page.evaluate(() => window.gamepackTest.scene)})`, '']);
+        continue;
+      }
       const step = stats(sample.steps), interval = stats(sample.intervals);
       rows.push([`${name}: director step (mean / p99 / max)`, `${ms(step.mean)} / ${ms(step.p99)} / ${ms(step.max)}`, '']);
       rows.push([`${name}: animation frame interval (mean / p99 / max)`, `${ms(interval.mean)} / ${ms(interval.p99)} / ${ms(interval.max)} (${(1000 / interval.mean).toFixed(0)} fps)`, '']);

@@ -12,9 +12,9 @@ export const DESIGN_HEIGHT = 614;
 
 export const DEFAULT_TOLERANCE = {
   block: 2,            // pixels a side averaged before comparing
-  meanPerChannel: 6,   // of 255, over all blocks and the three colour channels
+  meanPerChannel: 2,   // of 255, over all blocks and the three colour channels
   threshold: 64,       // a block differs when one of its channels differs by more
-  shareOver: 0.04,     // of the blocks that may differ
+  shareOver: 0.01,     // of the blocks that may differ (a screen without its labels: 0.017)
 };
 
 export function readPng(pathOrBuffer) {
