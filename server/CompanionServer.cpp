@@ -45,7 +45,12 @@ CompanionServer::CompanionServer(ServerOptions options) : options_(std::move(opt
     initServer_ = std::make_unique<HttpServer>(limits());
     reportServer_ = std::make_unique<HttpServer>(limits());
     routeInit();
-    routeReports();
+    routeReports(*reportServer_);
+    if (!options_.webRoot.empty()) {
+        webFiles_ = std::make_unique<StaticFiles>(options_.webRoot);
+        routeReports(*initServer_);
+        routeWebFiles();  // last: its prefix takes every path the routes above leave
+    }
 }
 
 CompanionServer::~CompanionServer() {
@@ -115,18 +120,24 @@ void CompanionServer::answerReport(const std::string& action, const HttpRequest&
     });
 }
 
-void CompanionServer::routeReports() {
+void CompanionServer::routeReports(HttpServer& server) {
     for (const char* action : {"show", "click"}) {
-        reportServer_->route("POST", std::string("/rpc/mobile/advertise/") + action,
-                             [this, action = std::string(action)](const HttpRequest& req,
-                                                                  const HttpResponder& responder) {
-                                 answerReport(action, req, responder);
-                             });
+        server.route("POST", std::string("/rpc/mobile/advertise/") + action,
+                     [this, action = std::string(action)](const HttpRequest& req,
+                                                          const HttpResponder& responder) {
+                         answerReport(action, req, responder);
+                     });
     }
-    reportServer_->route("GET", "/stats",
-                         [this](const HttpRequest&, const HttpResponder& responder) {
-                             responder.send({200, "application/json", statsJson()});
-                         });
+    server.route("GET", "/stats", [this](const HttpRequest&, const HttpResponder& responder) {
+        responder.send({200, "application/json", statsJson()});
+    });
+}
+
+void CompanionServer::routeWebFiles() {
+    initServer_->routePrefix("GET", "/",
+                             [this](const HttpRequest& req, const HttpResponder& responder) {
+                                 responder.send(webFiles_->get(req.path));
+                             });
 }
 
 std::string CompanionServer::statsJson() {

@@ -1,6 +1,8 @@
 #pragma once
 // The companion server: the init-data endpoint and the promotion pictures on one port, the ad
 // reports and their totals on another. Both listen on their own thread until stop().
+// With a web folder the first port also serves the web build and takes the reports, so a page
+// loaded from it reaches everything at its own origin.
 
 #include <memory>
 #include <string>
@@ -9,6 +11,7 @@
 #include "server/InitConfig.h"
 #include "server/ReportStore.h"
 #include "server/ServerOptions.h"
+#include "server/StaticFiles.h"
 
 namespace server {
 
@@ -28,7 +31,8 @@ class CompanionServer {
   private:
     HttpLimits limits() const;
     void routeInit();
-    void routeReports();
+    void routeReports(HttpServer& server);
+    void routeWebFiles();
     void answerReport(const std::string& action, const HttpRequest& request,
                       const HttpResponder& responder);
     std::string statsJson();
@@ -37,6 +41,7 @@ class CompanionServer {
     ServerOptions options_;
     InitConfig config_;
     std::unique_ptr<ReportStore> reports_;
+    std::unique_ptr<StaticFiles> webFiles_;
     std::unique_ptr<HttpServer> initServer_, reportServer_;
     int initPort_ = 0, reportPort_ = 0;
 };

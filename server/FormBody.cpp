@@ -11,12 +11,12 @@ int hexValue(char c) {
 }
 }  // namespace
 
-std::optional<std::string> FormBody::percentDecode(const std::string& text) {
+std::optional<std::string> FormBody::percentDecode(const std::string& text, bool plusIsSpace) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
-        if (c == '+') {
+        if (c == '+' && plusIsSpace) {
             out += ' ';
         } else if (c == '%') {
             if (i + 2 >= text.size()) return std::nullopt;

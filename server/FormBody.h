@@ -12,7 +12,9 @@ class FormBody {
     // Nullopt when the body is not a well-formed form: a pair without "=", an empty key,
     // a broken percent escape or a key given twice.
     static std::optional<std::map<std::string, std::string>> parse(const std::string& body);
-    static std::optional<std::string> percentDecode(const std::string& text);
+    // "+" is a space in a form; in a URL path it stands for itself.
+    static std::optional<std::string> percentDecode(const std::string& text,
+                                                    bool plusIsSpace = true);
 };
 
 }  // namespace server

@@ -33,7 +33,8 @@ std::optional<InitMode> parseInitMode(const std::string& name) {
 const char* ServerOptions::usage() {
     return "usage: gamepack-server [--bind ADDR] [--init-port N] [--report-port N] [--config "
            "FILE]\n"
-           "                       [--data DIR] [--images DIR] [--database postgresql://...]\n"
+           "                       [--data DIR] [--images DIR] [--web-root DIR]\n"
+           "                       [--database postgresql://...]\n"
            "                       [--mode normal|maintenance|update|empty|broken|error]\n"
            "                       [--delay-ms N] [--error-status N] [--version-code N]\n"
            "                       [--request-deadline-ms N] [--connections-per-address N]\n";
@@ -65,6 +66,8 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
             ok = value.rfind("postgresql://", 0) == 0 || value.rfind("postgres://", 0) == 0;
         } else if (name == "--images") {
             o.imagesDir = value;
+        } else if (name == "--web-root") {
+            o.webRoot = value;
         } else if (name == "--mode") {
             auto mode = parseInitMode(value);
             ok = mode.has_value();

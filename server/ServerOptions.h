@@ -18,6 +18,7 @@ struct ServerOptions {
     std::string dataDir = "server-data";
     std::string databaseUrl;  // "postgresql://...": the reports go there instead of SQLite
     std::string imagesDir;    // empty: the promotion pictures of the generated content
+    std::string webRoot;      // the web build served on the init port; empty: none
     InitMode mode = InitMode::Normal;
     int delayMs = 0;
     int errorStatus = 500;

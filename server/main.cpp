@@ -1,5 +1,6 @@
 // gamepack-server: serves init data, promotion pictures and ad reports on 127.0.0.1 until
-// SIGINT or SIGTERM. The first line of standard output names the ports in use.
+// SIGINT or SIGTERM. The first line of standard output names the ports in use; with a web folder
+// the second names the page's address.
 
 #include <csignal>
 #include <cstdio>
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::printf("init-port=%d report-port=%d\n", companion.initPort(), companion.reportPort());
+        if (!options->webRoot.empty())
+            std::printf("web=http://%s:%d/\n", options->bindAddress.c_str(), companion.initPort());
         std::fflush(stdout);
         int received = 0;
         sigwait(&signals, &received);

@@ -37,82 +37,44 @@ void HttpClient::setReplyObserver(ReplyObserver observer) {
     registry().onReply = std::move(observer);
 }
 
-HttpClient::HttpClient(Key) : worker_([this] { runWorker(); }) {}
+HttpClient::HttpClient(Key) : transport_(HttpTransport::create()) {}
 
+// The transport goes first and takes what it still holds with it; inFlight_ then releases the
+// requests here, on the main thread, and none of their callbacks runs.
 HttpClient::~HttpClient() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    session_.cancel();
-    jobQueued_.notify_all();
-    worker_.join();
-    // inFlight_ goes with the client: the requests are released here, on the main thread,
-    // and none of their callbacks runs.
+    transport_.reset();
 }
 
 void HttpClient::send(Ref<HttpRequest> request) {
     if (!request) return;
     if (registry().onRequest) registry().onRequest(*request);
-    Job job;
-    job.id = nextJobId_++;
-    job.transfer.post = request->method() == HttpRequest::Method::Post;
-    job.transfer.url = request->url();
-    job.transfer.body = request->body();
-    job.transfer.headers = request->headers();
-    job.transfer.connectTimeout = connectTimeout_;
-    job.transfer.totalTimeout = readTimeout_;
-    job.transfer.maxReplyBytes = maxReplyBytes_;
-    inFlight_[job.id] = std::move(request);
-    {
-        std::lock_guard lock(mutex_);
-        jobs_.push_back(std::move(job));
-    }
-    jobQueued_.notify_one();
-}
-
-bool HttpClient::nextJob(Job& job) {
-    std::unique_lock lock(mutex_);
-    jobQueued_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-    if (stopping_) return false;
-    job = std::move(jobs_.front());
-    jobs_.pop_front();
-    return true;
-}
-
-void HttpClient::runWorker() {
-    Job job;
-    while (nextJob(job)) {
-        HttpResult result = session_.perform(job.transfer);
-        {
-            std::lock_guard lock(mutex_);
-            if (stopping_) return;
-            done_.push_back({job.id, std::move(result)});
-        }
-        jobDone_.notify_all();
-    }
+    HttpTransfer transfer;
+    transfer.post = request->method() == HttpRequest::Method::Post;
+    transfer.url = request->url();
+    transfer.body = request->body();
+    transfer.headers = request->headers();
+    transfer.connectTimeout = connectTimeout_;
+    transfer.totalTimeout = readTimeout_;
+    transfer.maxReplyBytes = maxReplyBytes_;
+    const std::uint64_t id = nextTransferId_++;
+    inFlight_[id] = std::move(request);
+    transport_->start(id, std::move(transfer));
 }
 
 bool HttpClient::waitForResponse(std::chrono::milliseconds timeout) {
-    std::unique_lock lock(mutex_);
-    return jobDone_.wait_for(lock, timeout, [this] { return !done_.empty(); });
+    return transport_->waitForFinished(timeout);
 }
 
-std::vector<HttpClient::Done> HttpClient::takeDone() {
-    std::lock_guard lock(mutex_);
-    return std::exchange(done_, {});
-}
-
-void HttpClient::deliver(Done done) {
-    auto it = inFlight_.find(done.id);
+void HttpClient::deliver(HttpTransport::Finished finished) {
+    auto it = inFlight_.find(finished.id);
     if (it == inFlight_.end()) return;
     Ref<HttpRequest> request = std::move(it->second);
     inFlight_.erase(it);
-    if (!done.result.succeeded) {
+    if (!finished.result.succeeded) {
         log("HttpClient: %s %s failed: %s", request->methodName(), request->url().c_str(),
-            done.result.errorText.c_str());
+            finished.result.errorText.c_str());
     }
-    auto response = make<HttpResponse>(request, std::move(done.result));
+    auto response = make<HttpResponse>(request, std::move(finished.result));
     if (registry().onReply) registry().onReply(*response);
     // A copy: the callback may replace the request's callback while it runs.
     if (HttpRequest::Callback callback = request->responseCallback()) callback(this, response);
@@ -121,11 +83,11 @@ void HttpClient::deliver(Done done) {
 void HttpClient::dispatchPendingResponses() {
     HttpClient* client = registry().instance.get();
     if (!client) return;
-    for (Done& done : client->takeDone()) {
+    for (HttpTransport::Finished& finished : client->transport_->takeFinished()) {
         // A callback may destroy the client (or destroy and make a new one): the rest of this
         // batch belonged to the old client and is dropped with it.
         if (registry().instance.get() != client) return;
-        client->deliver(std::move(done));
+        client->deliver(std::move(finished));
     }
 }
 

@@ -1,24 +1,20 @@
 #pragma once
-// The engine's HTTP client. Requests run in order on one network thread; finished responses
-// wait until the main loop calls dispatchPendingResponses() (the director does at the start of
-// each step), so every callback runs on the main thread.
+// The engine's HTTP client. Requests run in order, one at a time, on the platform's transport
+// (a network thread on the desktop, the browser's fetch on the web); finished responses wait
+// until the main loop calls dispatchPendingResponses() (the director does at the start of each
+// step), so every callback runs on the main thread.
 // destroyInstance() cancels the transfer in flight and drops every pending callback.
 
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
-#include <mutex>
-#include <string>
-#include <thread>
-#include <vector>
+#include <memory>
 
-#include "engine/net/CurlSession.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
+#include "engine/net/HttpTransport.h"
 
 namespace engine {
 
@@ -46,6 +42,7 @@ class HttpClient {
     void setMaxReplyBytes(std::size_t bytes) { maxReplyBytes_ = bytes; }
     std::size_t maxReplyBytes() const { return maxReplyBytes_; }
     // Blocks until a response waits for dispatch or the time-out passes; true if one waits.
+    // On the web it cannot block and only tells.
     bool waitForResponse(std::chrono::milliseconds timeout);
 
     explicit HttpClient(Key);
@@ -54,38 +51,16 @@ class HttpClient {
     HttpClient& operator=(const HttpClient&) = delete;
 
   private:
-    struct Job {
-        std::uint64_t id = 0;
-        HttpTransfer transfer;
-    };
-    struct Done {
-        std::uint64_t id = 0;
-        HttpResult result;
-    };
-
-    void runWorker();
-    bool nextJob(Job& job);
-    std::vector<Done> takeDone();
-    void deliver(Done done);
+    void deliver(HttpTransport::Finished finished);
 
     std::chrono::milliseconds connectTimeout_{10'000};
     std::chrono::milliseconds readTimeout_{30'000};
     std::size_t maxReplyBytes_ = 8u << 20;
 
-    // Main thread only: the requests (and their callbacks) by job id until delivered.
+    // The requests (and their callbacks) by transfer id until delivered.
     std::map<std::uint64_t, Ref<HttpRequest>> inFlight_;
-    std::uint64_t nextJobId_ = 1;
-
-    // Shared with the network thread, under mutex_.
-    std::mutex mutex_;
-    std::condition_variable jobQueued_;
-    std::condition_variable jobDone_;
-    std::deque<Job> jobs_;
-    std::vector<Done> done_;  // a vector: handing over an empty one each frame allocates nothing
-    bool stopping_ = false;
-
-    CurlSession session_;
-    std::thread worker_;  // last: starts after everything it uses exists
+    std::uint64_t nextTransferId_ = 1;
+    std::unique_ptr<HttpTransport> transport_;
 };
 
 }  // namespace engine

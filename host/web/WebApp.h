@@ -33,6 +33,7 @@ class WebApp {
 
     bool start();  // sets up the engine, launches the app and starts the frame loop
     void back();   // the browser's back action
+    void stepByTest();  // one frame of the page's test clock
 
   private:
     void setUpFiles();
@@ -40,6 +41,7 @@ class WebApp {
     void listenForInput();
     void fitCanvas();
     void frame();
+    void advance(double seconds);  // steps the director and tells the page
     void stop(int exitCode);
 
     static void frameCallback(void* self);

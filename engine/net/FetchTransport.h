@@ -1,0 +1,28 @@
+#pragma once
+// The web's transport: the browser's fetch, without a thread. Transfers run one at a time in
+// the page's event loop (between two frames); a finished one waits in the page until the main
+// loop takes it. The whole transfer must end within the total time-out (the browser does not
+// show the connect phase on its own); a reply over the maximum size is cut off as soon as its
+// declared length or its bytes so far pass it; a redirect must keep the request's scheme.
+// Destroying the transport aborts the transfer in flight and forgets the others.
+
+#include "engine/net/HttpTransport.h"
+
+namespace engine {
+
+class FetchTransport : public HttpTransport {
+  public:
+    FetchTransport();
+    ~FetchTransport() override;
+    FetchTransport(const FetchTransport&) = delete;
+    FetchTransport& operator=(const FetchTransport&) = delete;
+
+    void start(std::uint64_t id, HttpTransfer transfer) override;
+    std::vector<Finished> takeFinished() override;
+    bool waitForFinished(std::chrono::milliseconds timeout) override;  // never blocks
+
+  private:
+    int session_ = 0;  // the page's record of this transport's transfers
+};
+
+}  // namespace engine
