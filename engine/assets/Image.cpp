@@ -1,100 +1,15 @@
 #include "engine/assets/Image.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-#include <jpeglib.h>
-#include <png.h>
-
 #include <algorithm>
 #include <climits>
-#include <csetjmp>
-#include <cstring>
 
 #include "engine/assets/AtomicFile.h"
+#include "engine/assets/ImageCodec.h"
 #include "engine/base/Log.h"
 
 namespace engine {
 
 namespace {
-
-// SDL's RGBA32 is R, G, B, A in memory whatever the byte order, as our rows are.
-Image fromSurface(SDL_Surface* rgba) {
-    Image image = Image::blank(rgba->w, rgba->h);
-    const size_t rowBytes = static_cast<size_t>(rgba->w) * 4;
-    const auto* source = static_cast<const uint8_t*>(rgba->pixels);
-    for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(image.pixel(0, y), source + static_cast<size_t>(y) * rgba->pitch, rowBytes);
-    }
-    return image;
-}
-
-// libpng reports errors by longjmp; only plain data lives in this frame.
-bool writePng(FILE* out, const Image& image) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png) return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, out);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
-                 static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < image.height; ++y) {
-        png_write_row(png, image.pixel(0, y));
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
-
-struct JpegErrorManager {
-    jpeg_error_mgr base;
-    std::jmp_buf jump;
-};
-
-[[noreturn]] void jpegErrorExit(j_common_ptr cinfo) {
-    auto* errors = reinterpret_cast<JpegErrorManager*>(cinfo->err);
-    char message[JMSG_LENGTH_MAX];
-    (*cinfo->err->format_message)(cinfo, message);
-    log("Image: JPEG encoder: %s", message);
-    std::longjmp(errors->jump, 1);
-}
-
-// Writes the colour channels as they are: premultiplied pixels are already composited over
-// black, which is what dropping alpha must give.
-bool writeJpeg(FILE* out, const Image& image, int quality, uint8_t* row) {
-    jpeg_compress_struct cinfo;
-    JpegErrorManager errors;
-    cinfo.err = jpeg_std_error(&errors.base);
-    errors.base.error_exit = jpegErrorExit;
-    if (setjmp(errors.jump)) {
-        jpeg_destroy_compress(&cinfo);
-        return false;
-    }
-    jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, out);
-    cinfo.image_width = static_cast<JDIMENSION>(image.width);
-    cinfo.image_height = static_cast<JDIMENSION>(image.height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, quality, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        const uint8_t* source = image.pixel(0, static_cast<int>(cinfo.next_scanline));
-        for (int x = 0; x < image.width; ++x) {
-            std::memcpy(row + x * 3, source + x * 4, 3);
-        }
-        JSAMPROW rows[1] = {row};
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    return true;
-}
 
 bool consistent(const Image& image) {
     return !image.empty() &&
@@ -186,20 +101,12 @@ Image Image::decode(const std::vector<uint8_t>& bytes, const std::string& nameFo
             nameForLog.c_str(), width, height, kMaxSide);
         return {};
     }
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* decoded = stream ? IMG_Load_RW(stream, 1) : nullptr;
-    if (!decoded) {
-        log("Image: cannot decode %s: %s", nameForLog.c_str(), IMG_GetError());
+    Image image;
+    std::string error;
+    if (!ImageCodec::decode(bytes, image, error)) {
+        log("Image: cannot decode %s: %s", nameForLog.c_str(), error.c_str());
         return {};
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(decoded);
-    if (!rgba) {
-        log("Image: cannot convert %s: %s", nameForLog.c_str(), SDL_GetError());
-        return {};
-    }
-    Image image = fromSurface(rgba);
-    SDL_FreeSurface(rgba);
     return image;
 }
 
@@ -210,7 +117,7 @@ bool Image::savePng(const std::string& path) const {
     }
     AtomicFile file(path);
     if (!file.stream()) return false;
-    if (!writePng(file.stream(), *this)) {
+    if (!ImageCodec::writePng(file.stream(), *this)) {
         log("Image: PNG encoding failed for %s", path.c_str());
         return false;
     }
@@ -224,14 +131,7 @@ bool Image::saveJpeg(const std::string& path, int quality) const {
     }
     AtomicFile file(path);
     if (!file.stream()) return false;
-    std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
-    if (!writeJpeg(file.stream(), *this,
-                   quality < 1     ? 1
-                   : quality > 100 ? 100
-                                   : quality,
-                   row.data())) {
-        return false;
-    }
+    if (!ImageCodec::writeJpeg(file.stream(), *this, std::clamp(quality, 1, 100))) return false;
     return file.commit();
 }
 

@@ -1,0 +1,231 @@
+#include "host/web/WebApp.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+#include "Classes/AppShell.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/audio/Audio.h"
+#include "engine/base/Application.h"
+#include "engine/base/Log.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/render/gl/WebGlContext.h"
+#include "engine/runtime/Director.h"
+#include "host/StartupEntry.h"
+
+// The page's hooks (index.html): the loading line goes when the first frame is drawn, and the
+// page learns when the app ended itself.
+EM_JS(void, webShowFirstFrame, (), {
+    if (Module.onFirstFrame) Module.onFirstFrame();
+});
+EM_JS(void, webAppEnded, (int code), {
+    if (Module.onAppEnded) Module.onAppEnded(code);
+});
+// The browser's back button and gesture: a history entry of our own is pushed once, and each
+// time the user goes back from it, it is pushed again and the app hears its back key.
+EM_JS(void, webListenForHistoryBack, (), {
+    history.pushState({gamepack: true}, '');
+    window.addEventListener('popstate', function() {
+        history.pushState({gamepack: true}, '');
+        Module._gamepackWebBack();
+    });
+});
+
+namespace host {
+
+namespace {
+using engine::Director;
+using Phase = WebTouchMapper::Touch::Phase;
+
+constexpr double kMaxFrameSeconds = 0.25;  // a tab in the background does not jump the game
+WebApp* theApp = nullptr;
+}  // namespace
+
+WebApp::WebApp() : touches_(Director::kDesignSize) {
+    theApp = this;
+}
+
+WebApp::~WebApp() {
+    theApp = nullptr;
+}
+
+bool WebApp::start() {
+    setUpFiles();
+    if (!openCanvas()) return false;
+    // Sound is recorded until a device backend is selected.
+    engine::Audio::useBackend(nullptr);
+    engine::Application::setExitHandler([this](int code) { stop(code); });
+    listenForInput();
+    startGamePack();
+    currentAppShell()->applicationDidFinishLaunching();
+    running_ = true;
+    lastFrameMs_ = emscripten_get_now();
+    emscripten_set_main_loop_arg(frameCallback, this, 0, 0);
+    return true;
+}
+
+void WebApp::setUpFiles() {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setSearchPaths({kContentDir});
+    std::error_code ignored;
+    std::filesystem::create_directories(kDataDir, ignored);
+    files->setWritablePath(kDataDir);
+    // The sound backends open files by path; the app names them like every other content file.
+    engine::Audio::setPathResolver([](const std::string& file) {
+        std::string path = engine::FileUtils::getInstance()->findFullPath(file);
+        return path.empty() ? file : path;
+    });
+}
+
+bool WebApp::openCanvas() {
+    context_ = std::make_unique<engine::WebGlContext>(kCanvas);
+    if (!context_->isValid()) return false;
+    fitCanvas();
+    renderer_ = std::make_unique<engine::GlRenderer>(*context_);
+    if (!renderer_->isValid()) {
+        engine::log("web: the renderer's shaders did not build");
+        return false;
+    }
+    Director::getInstance()->setRenderer(renderer_.get());
+    return true;
+}
+
+// The page lays the canvas out (the design area's aspect, as large as the window allows);
+// its drawing buffer gets the device pixels of that size so that text stays sharp.
+void WebApp::fitCanvas() {
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+    touches_.setCanvasSize(float(cssWidth), float(cssHeight));
+    const double ratio = emscripten_get_device_pixel_ratio();
+    context_->resize(int(cssWidth * ratio + 0.5), int(cssHeight * ratio + 0.5));
+}
+
+void WebApp::listenForInput() {
+    emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, onMouse);
+    // Moves and releases outside the canvas still belong to a press that began on it.
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, onMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, onMouse);
+    emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, onTouch);
+    emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, onTouch);
+    emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, onTouch);
+    emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, onTouch);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onResize);
+    emscripten_set_visibilitychange_callback(this, EM_FALSE, onVisibility);
+    webListenForHistoryBack();
+}
+
+void WebApp::frameCallback(void* self) {
+    static_cast<WebApp*>(self)->frame();
+}
+
+void WebApp::frame() {
+    if (!running_) return;
+    const double now = emscripten_get_now();
+    const double dt = std::clamp((now - lastFrameMs_) / 1000.0, 0.0, kMaxFrameSeconds);
+    lastFrameMs_ = now;
+    Director::getInstance()->step(float(dt));
+    if (!firstFrameShown_ && running_) {
+        firstFrameShown_ = true;
+        webShowFirstFrame();
+    }
+}
+
+void WebApp::stop(int exitCode) {
+    if (!running_) return;
+    running_ = false;
+    emscripten_cancel_main_loop();
+    engine::log("web: the app ended with code %d", exitCode);
+    webAppEnded(exitCode);
+}
+
+void WebApp::back() {
+    if (!running_) return;
+    Director::getInstance()->injectKeyPressed(engine::KeyCode::Back);
+    Director::getInstance()->injectKeyReleased(engine::KeyCode::Back);
+}
+
+void WebApp::deliver(const WebTouchMapper::Touch& touch) {
+    Director* director = Director::getInstance();
+    switch (touch.phase) {
+        case Phase::Began:
+            director->injectTouchBegan(touch.id, touch.location);
+            break;
+        case Phase::Moved:
+            director->injectTouchMoved(touch.id, touch.location);
+            break;
+        case Phase::Ended:
+            director->injectTouchEnded(touch.id, touch.location);
+            break;
+    }
+}
+
+int WebApp::onMouse(int type, const EmscriptenMouseEvent* event, void* self) {
+    auto* app = static_cast<WebApp*>(self);
+    if (event->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
+    const Phase phase = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? Phase::Began
+                        : type == EMSCRIPTEN_EVENT_MOUSEUP ? Phase::Ended
+                                                           : Phase::Moved;
+    WebTouchMapper::Touch touch;
+    if (!app->touches_.mouse(phase, float(event->targetX), float(event->targetY), touch))
+        return EM_FALSE;
+    app->deliver(touch);
+    return EM_TRUE;
+}
+
+int WebApp::onTouch(int type, const EmscriptenTouchEvent* event, void* self) {
+    auto* app = static_cast<WebApp*>(self);
+    const Phase phase = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? Phase::Began
+                        : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? Phase::Moved
+                                                             : Phase::Ended;
+    for (int i = 0; i < event->numTouches; ++i) {
+        const EmscriptenTouchPoint& point = event->touches[i];
+        if (!point.isChanged) continue;
+        WebTouchMapper::Touch touch;
+        if (app->touches_.finger(phase, point.identifier, float(point.targetX),
+                                 float(point.targetY), touch))
+            app->deliver(touch);
+    }
+    // Handled here: the browser sends no mouse copies and does not scroll or zoom.
+    return EM_TRUE;
+}
+
+int WebApp::onKey(int type, const EmscriptenKeyboardEvent* event, void* self) {
+    if (std::strcmp(event->key, "Escape") != 0) return EM_FALSE;
+    auto* app = static_cast<WebApp*>(self);
+    if (!app->running_) return EM_FALSE;
+    if (event->repeat) return EM_TRUE;
+    Director* director = Director::getInstance();
+    if (type == EMSCRIPTEN_EVENT_KEYDOWN)
+        director->injectKeyPressed(engine::KeyCode::Back);
+    else
+        director->injectKeyReleased(engine::KeyCode::Back);
+    return EM_TRUE;
+}
+
+int WebApp::onResize(int, const EmscriptenUiEvent*, void* self) {
+    static_cast<WebApp*>(self)->fitCanvas();
+    return EM_FALSE;
+}
+
+int WebApp::onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* self) {
+    auto* app = static_cast<WebApp*>(self);
+    if (!app->running_ || !currentAppShell()) return EM_FALSE;
+    if (event->hidden)
+        currentAppShell()->applicationDidEnterBackground();
+    else
+        currentAppShell()->applicationWillEnterForeground();
+    return EM_FALSE;
+}
+
+}  // namespace host
+
+// Called by the page's history listener.
+extern "C" EMSCRIPTEN_KEEPALIVE void gamepackWebBack() {
+    if (host::theApp) host::theApp->back();
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The app in a browser page: the content preloaded at /content, the writable folder at /data,
+// a WebGL canvas, the page's mouse, touch, Escape and history-back input, and a frame loop on
+// the browser's animation frames that steps the director with the real frame time.
+
+#include <memory>
+
+#include "host/web/WebTouchMapper.h"
+
+struct EmscriptenMouseEvent;
+struct EmscriptenTouchEvent;
+struct EmscriptenKeyboardEvent;
+struct EmscriptenUiEvent;
+struct EmscriptenVisibilityChangeEvent;
+
+namespace engine {
+class GlRenderer;
+class WebGlContext;
+}  // namespace engine
+
+namespace host {
+
+class WebApp {
+  public:
+    static constexpr const char* kCanvas = "#canvas";
+    static constexpr const char* kContentDir = "/content";
+    static constexpr const char* kDataDir = "/data";
+
+    WebApp();
+    ~WebApp();
+    WebApp(const WebApp&) = delete;
+    WebApp& operator=(const WebApp&) = delete;
+
+    bool start();  // sets up the engine, launches the app and starts the frame loop
+    void back();   // the browser's back action
+
+  private:
+    void setUpFiles();
+    bool openCanvas();
+    void listenForInput();
+    void fitCanvas();
+    void frame();
+    void stop(int exitCode);
+
+    static void frameCallback(void* self);
+    static int onMouse(int type, const EmscriptenMouseEvent* event, void* self);
+    static int onTouch(int type, const EmscriptenTouchEvent* event, void* self);
+    static int onKey(int type, const EmscriptenKeyboardEvent* event, void* self);
+    static int onResize(int type, const EmscriptenUiEvent* event, void* self);
+    static int onVisibility(int type, const EmscriptenVisibilityChangeEvent* event, void* self);
+
+    void deliver(const WebTouchMapper::Touch& touch);
+
+    WebTouchMapper touches_;
+    std::unique_ptr<engine::WebGlContext> context_;
+    std::unique_ptr<engine::GlRenderer> renderer_;
+    double lastFrameMs_ = 0;
+    bool firstFrameShown_ = false;
+    bool running_ = false;
+};
+
+}  // namespace host
