@@ -29,9 +29,9 @@ EM_JS(void, webAppEnded, (int code), {
 // The browser's back button and gesture: a history entry of our own is pushed once, and each
 // time the user goes back from it, it is pushed again and the app hears its back key.
 EM_JS(void, webListenForHistoryBack, (), {
-    history.pushState({gamepack: true}, '');
+    history.pushState({gamepack: true}, "");
     window.addEventListener('popstate', function() {
-        history.pushState({gamepack: true}, '');
+        history.pushState({gamepack: true}, "");
         Module._gamepackWebBack();
     });
 });
