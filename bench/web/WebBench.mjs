@@ -9,7 +9,7 @@ import { readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { launchBrowser } from '../../tests/web/lib/Browser.js';
-import { openGame } from '../../tests/web/lib/GamePage.js';
+import { openGame, storageSaved } from '../../tests/web/lib/GamePage.js';
 import { SERVER, WEB_BUILD } from '../../tests/web/lib/Paths.js';
 import { parseScript } from '../../tests/web/lib/ScriptFile.js';
 import { ScriptDriver } from '../../tests/web/lib/ScriptDriver.js';
@@ -93,7 +93,7 @@ async function main() {
     const context = await browser.newContext({ viewport: { width: 1024, height: 614 }, hasTouch: true });
     const setUp = await openGame(browser, servers, { context });
     await new ScriptDriver(setUp.page, { clock: setUp.clock }).play(parseScript('wait 2.7\ntap 400 352\ntap 400 264\ntap 512 166\nwait 1'));
-    await setUp.page.waitForFunction(() => window.gamepackTest.storageSynced !== false, null, { timeout: 10_000 });
+    await storageSaved(setUp.page);
     await setUp.page.close();
     const again = [];
     for (let i = 0; i < runs; ++i) again.push(await timeToScene(browser, servers, context, 'MainScene'));

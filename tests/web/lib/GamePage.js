@@ -12,7 +12,7 @@ export function gamePageUrl(servers, { test = true, seed = SCRIPT_SEED } = {}) {
   // The page's own origin is the default companion server; a page served elsewhere names it.
   if (url.origin !== servers.companion.origin) {
     url.searchParams.set('server', servers.companion.origin);
-    url.searchParams.set('reports', servers.companion.reportUrl);
+    url.searchParams.set('reportServer', servers.companion.reportUrl);
   }
   return url.toString();
 }
@@ -34,4 +34,9 @@ export async function openGame(browser, servers, { context = null, viewport = {}
 // The scenes the page has run so far, as [{name, frame}] (a transition is no scene of its own).
 export async function scenesOf(page) {
   return page.evaluate(() => window.gamepackTest.scenes.map((s) => ({ ...s })));
+}
+
+// Settles once the writable folder is saved to IndexedDB (saves run outside the frames).
+export async function storageSaved(page) {
+  await page.evaluate(() => (typeof Module.whenStorageSaved === 'function' ? Module.whenStorageSaved() : null));
 }

@@ -1,8 +1,10 @@
 // Compares two frames of the same moment drawn by different rasterizers (the desktop runner's
-// GL driver and the browser's WebGL): both are brought to the design size, averaged over
-// small blocks so that anti-aliasing and sub-pixel text placement do not count, and then
-// measured by the mean absolute difference per channel and the share of blocks whose largest
-// channel difference passes a threshold. A wrong scene, a missing picture or a shifted panel
+// GL driver and FreeType, the browser's WebGL and stb_truetype): both are brought to the
+// design size and averaged over small blocks so that anti-aliasing does not count; each block
+// is matched with the closest block of the other frame a few pixels around (glyph advances
+// differ a little, so a line of text drifts), both ways; then the mean absolute difference
+// per channel and the share of blocks whose largest channel difference passes a threshold
+// are measured. A wrong scene, a missing picture or a shifted panel
 // moves both figures far past what rasterizers differ by.
 import { readFileSync, writeFileSync } from 'node:fs';
 import { PNG } from 'pngjs';
@@ -12,9 +14,10 @@ export const DESIGN_HEIGHT = 614;
 
 export const DEFAULT_TOLERANCE = {
   block: 2,            // pixels a side averaged before comparing
+  shift: { x: 3, y: 1 },  // pixels a block may lie off its place: text advances differ a little
   meanPerChannel: 2,   // of 255, over all blocks and the three colour channels
   threshold: 64,       // a block differs when one of its channels differs by more
-  shareOver: 0.01,     // of the blocks that may differ (a screen without its labels: 0.017)
+  shareOver: 0.005,    // of the blocks that may differ (the consent screen as both draw it: 0.0013)
 };
 
 export function readPng(pathOrBuffer) {
@@ -43,23 +46,56 @@ export function resized(image, width, height) {
   return { width, height, data };
 }
 
-// RGB averages of block x block squares, one Float32Array of 3 values a block.
-function blockAverages(image, block) {
-  const bw = Math.floor(image.width / block), bh = Math.floor(image.height / block);
-  const out = new Float32Array(bw * bh * 3);
-  for (let by = 0; by < bh; ++by) {
-    for (let bx = 0; bx < bw; ++bx) {
-      const o = (by * bw + bx) * 3;
-      for (let dy = 0; dy < block; ++dy) {
-        for (let dx = 0; dx < block; ++dx) {
-          const i = ((by * block + dy) * image.width + bx * block + dx) * 4;
-          for (let c = 0; c < 3; ++c) out[o + c] += image.data[i + c];
-        }
-      }
-      for (let c = 0; c < 3; ++c) out[o + c] /= block * block;
+// The summed-area table of an image's RGB channels: any block's average in constant time,
+// at any pixel offset.
+function summedArea(image) {
+  const w = image.width, h = image.height, stride = (w + 1) * 3;
+  const table = new Float64Array(stride * (h + 1));
+  for (let y = 0; y < h; ++y) {
+    for (let x = 0; x < w; ++x) {
+      const i = (y * w + x) * 4, o = (y + 1) * stride + (x + 1) * 3;
+      for (let c = 0; c < 3; ++c) table[o + c] = image.data[i + c] + table[o - 3 + c] + table[o - stride + c] - table[o - stride - 3 + c];
     }
   }
-  return { width: bw, height: bh, values: out };
+  return { width: w, height: h, stride, table };
+}
+
+function blockAverage(area, x, y, block, out) {
+  const { stride, table } = area;
+  const a = y * stride + x * 3, b = a + block * 3, c = a + block * stride, d = c + block * 3;
+  for (let k = 0; k < 3; ++k) out[k] = (table[d + k] - table[b + k] - table[c + k] + table[a + k]) / (block * block);
+}
+
+// For every block of `from`, the closest block of `to` within the shift: the largest channel
+// difference and the sum of the channel differences there.
+function closestBlocks(from, to, block, shift) {
+  const bw = Math.floor(from.width / block), bh = Math.floor(from.height / block);
+  const largest = new Float32Array(bw * bh), sums = new Float32Array(bw * bh);
+  const own = [0, 0, 0], other = [0, 0, 0];
+  for (let by = 0; by < bh; ++by) {
+    for (let bx = 0; bx < bw; ++bx) {
+      blockAverage(from, bx * block, by * block, block, own);
+      let best = Infinity, bestSum = 0;
+      for (let dy = -shift.y; dy <= shift.y; ++dy) {
+        const y = by * block + dy;
+        if (y < 0 || y + block > to.height) continue;
+        for (let dx = -shift.x; dx <= shift.x; ++dx) {
+          const x = bx * block + dx;
+          if (x < 0 || x + block > to.width) continue;
+          blockAverage(to, x, y, block, other);
+          const d0 = Math.abs(own[0] - other[0]), d1 = Math.abs(own[1] - other[1]), d2 = Math.abs(own[2] - other[2]);
+          const most = Math.max(d0, d1, d2);
+          if (most < best) {
+            best = most;
+            bestSum = d0 + d1 + d2;
+          }
+        }
+      }
+      largest[by * bw + bx] = best;
+      sums[by * bw + bx] = bestSum;
+    }
+  }
+  return { width: bw, height: bh, largest, sums };
 }
 
 // The part of a design-size frame inside a region of design points (origin at the lower left).
@@ -81,19 +117,15 @@ function cropped(image, region) {
 export function compareImages(actual, expected, tolerance = DEFAULT_TOLERANCE, { diff = false, region = null } = {}) {
   const t = { ...DEFAULT_TOLERANCE, ...tolerance };
   const designSize = (image) => cropped(resized(image, DESIGN_WIDTH, DESIGN_HEIGHT), region);
-  const a = blockAverages(designSize(actual), t.block);
-  const e = blockAverages(designSize(expected), t.block);
-  const blocks = a.width * a.height;
+  const a = summedArea(designSize(actual)), e = summedArea(designSize(expected));
+  // Both ways: a block missing on either side finds no match within the shift.
+  const there = closestBlocks(a, e, t.block, t.shift), back = closestBlocks(e, a, t.block, t.shift);
+  const blocks = there.width * there.height;
   let sum = 0, over = 0;
   const overBlocks = diff ? new Uint8Array(blocks) : null;
   for (let b = 0; b < blocks; ++b) {
-    let largest = 0;
-    for (let c = 0; c < 3; ++c) {
-      const d = Math.abs(a.values[b * 3 + c] - e.values[b * 3 + c]);
-      sum += d;
-      largest = Math.max(largest, d);
-    }
-    if (largest > t.threshold) {
+    sum += Math.max(there.sums[b], back.sums[b]);
+    if (Math.max(there.largest[b], back.largest[b]) > t.threshold) {
       ++over;
       if (overBlocks) overBlocks[b] = 1;
     }
@@ -107,7 +139,7 @@ export function compareImages(actual, expected, tolerance = DEFAULT_TOLERANCE, {
     summary: `mean difference ${meanPerChannel.toFixed(2)}/255 per channel (at most ${t.meanPerChannel}), ` +
       `${(shareOver * 100).toFixed(2)}% of ${t.block}x${t.block} blocks over ${t.threshold} (at most ${(t.shareOver * 100).toFixed(1)}%)`,
   };
-  if (diff) result.diff = diffPicture(designSize(expected), overBlocks, a.width, t.block);
+  if (diff) result.diff = diffPicture(designSize(expected), overBlocks, there.width, t.block);
   return result;
 }
 

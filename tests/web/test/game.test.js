@@ -8,7 +8,7 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { chromiumAvailable, launchBrowser } from '../lib/Browser.js';
 import { desktopFrames } from '../lib/DesktopFrames.js';
-import { openGame, scenesOf } from '../lib/GamePage.js';
+import { openGame, scenesOf, storageSaved } from '../lib/GamePage.js';
 import { compareImages, readPng } from '../lib/ImageCompare.js';
 import { DEMO_SCRIPT, RUNNER, SERVER, WEB_BUILD } from '../lib/Paths.js';
 import { loadScript, parseScript } from '../lib/ScriptFile.js';
@@ -131,7 +131,7 @@ describe('the game in the browser', { skip: missing.length > 0 && `missing: ${mi
       wait 4`);
     const before = await playOnPage(session, toPauseWithSoundOff);
     // The settings reach IndexedDB after their flush, outside the frames.
-    await session.page.waitForFunction(() => window.gamepackTest.storageSynced !== false, null, { timeout: 10_000 });
+    await storageSaved(session.page);
     await session.page.reload();
     await session.clock.ready();
     const reopened = await playOnPage(session, parseScript(`
