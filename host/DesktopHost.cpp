@@ -10,6 +10,7 @@
 #include "Classes/AppConfig.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/base/Log.h"
+#include "host/HostInputs.h"
 
 extern char** environ;
 
@@ -66,15 +67,11 @@ void DesktopHost::report(const std::string& method, const std::string& arg,
 }
 
 bool DesktopHost::isPlainFileName(const std::string& name) {
-    if (name.empty() || name == "." || name.find("..") != std::string::npos) return false;
-    return name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+    return HostInputs::isPlainFileName(name);
 }
 
 bool DesktopHost::isOpenableLink(const std::string& link) {
-    for (const char* scheme : {"http://", "https://", "market://"}) {
-        if (link.rfind(scheme, 0) == 0) return link.find('\0') == std::string::npos;
-    }
-    return false;
+    return HostInputs::isOpenableLink(link);
 }
 
 // The name comes from the app, but it becomes a path on the user's disk: only a bare file

@@ -43,9 +43,9 @@ class DesktopHost : public HostBridge {
     void initInterstitial(int useInterstitial) override;
 
     const std::string& picturesDir() const { return picturesDir_; }
-    // A bare file name: no folder separators, no "..", no NUL, not empty.
+    // The rules of HostInputs: a bare file name; links the desktop opener may be given (http,
+    // https and store links).
     static bool isPlainFileName(const std::string& name);
-    // Links the desktop opener may be given: http, https and store links.
     static bool isOpenableLink(const std::string& link);
 
   private:

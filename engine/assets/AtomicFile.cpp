@@ -23,6 +23,11 @@ std::string directoryOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
+AtomicFile::CommitObserver& commitObserver() {
+    static AtomicFile::CommitObserver observer;
+    return observer;
+}
+
 // Without this the rename may be lost on a power cut even though the data was synced.
 void syncDirectory(const std::string& dir) {
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -72,11 +77,16 @@ bool AtomicFile::commit() {
     if (ok && ::rename(temp_.c_str(), target_.c_str()) == 0) {
         temp_.clear();
         syncDirectory(directoryOf(target_));
+        if (commitObserver()) commitObserver()(target_);
         return true;
     }
     log("AtomicFile: cannot write %s: %s", target_.c_str(), std::strerror(errno));
     discard();
     return false;
+}
+
+void AtomicFile::setCommitObserver(CommitObserver observer) {
+    commitObserver() = std::move(observer);
 }
 
 bool AtomicFile::write(const std::string& targetPath, const void* data, size_t size) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -21,6 +22,10 @@ class AtomicFile {
 
     // One call for a whole buffer; false (and logged) on any failure, the target then unchanged.
     static bool write(const std::string& targetPath, const void* data, size_t size);
+
+    // Told the target of every commit that succeeded (the web saves its storage then); null: none.
+    using CommitObserver = std::function<void(const std::string& targetPath)>;
+    static void setCommitObserver(CommitObserver observer);
 
   private:
     void discard();

@@ -7,16 +7,20 @@
 #include <cstring>
 #include <filesystem>
 
+#include "Classes/AppConfig.h"
 #include "Classes/AppShell.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/WebAudioBackend.h"
 #include "engine/base/Application.h"
 #include "engine/base/Log.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/WebGlContext.h"
 #include "engine/runtime/Director.h"
+#include "engine/storage/BrowserStorage.h"
 #include "host/StartupEntry.h"
 #include "host/web/WebTestClock.h"
+#include "host/web/WebHost.h"
 
 // The page's hooks (index.html): the loading line goes when the first frame is drawn, and the
 // page learns when the app ended itself.
@@ -57,8 +61,17 @@ WebApp::~WebApp() {
 bool WebApp::start() {
     setUpFiles();
     if (!openCanvas()) return false;
-    // Sound is recorded until a device backend is selected.
-    engine::Audio::useBackend(nullptr);
+    // The app reads its settings at once: it starts when the stored ones are back.
+    engine::BrowserStorage::mount(kDataDir, [this] { launch(); });
+    return true;
+}
+
+void WebApp::launch() {
+    engine::Audio::useBackend(std::make_unique<engine::WebAudioBackend>());
+    const WebPageConfig page = WebHost::readPageConfig();
+    AppConfig::current().initDataUrl = page.initDataUrl();
+    AppConfig::current().reportBaseUrl = page.reportServer;
+    HostBridge::install(std::make_unique<WebHost>(page));
     engine::Application::setExitHandler([this](int code) { stop(code); });
     listenForInput();
     WebTestClock::install();
@@ -68,7 +81,6 @@ bool WebApp::start() {
     lastFrameMs_ = emscripten_get_now();
     emscripten_set_main_loop_arg(frameCallback, this, 0, 0);
     WebTestClock::started();
-    return true;
 }
 
 void WebApp::setUpFiles() {

@@ -31,12 +31,13 @@ class WebApp {
     WebApp(const WebApp&) = delete;
     WebApp& operator=(const WebApp&) = delete;
 
-    bool start();  // sets up the engine, launches the app and starts the frame loop
+    bool start();  // sets up the engine; the app launches once the stored files are loaded
     void back();   // the browser's back action
     void stepByTest();  // one frame of the page's test clock
 
   private:
     void setUpFiles();
+    void launch();  // the host, the sound, the app and the frame loop
     bool openCanvas();
     void listenForInput();
     void fitCanvas();

@@ -4,7 +4,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "engine/assets/AtomicFile.h"
 #include "tests/engine/assets/TestFiles.h"
 
 using engine::FileUtils;
@@ -149,6 +152,20 @@ TEST_F(FileUtilsTest, FailedWriteIsReportedAndKeepsNothing) {
     EXPECT_FALSE(files()->writeStringToFile("x", ""));
     EXPECT_GE(logs.lines.size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(dir / "no"));
+}
+
+// The web's storage is saved on each commit: a failed write must not count as one.
+TEST_F(FileUtilsTest, OnlyWritesThatCommitAreObserved) {
+    std::vector<std::string> committed;
+    engine::AtomicFile::setCommitObserver(
+        [&](const std::string& target) { committed.push_back(target); });
+    files()->setWritablePath(dir / "save");
+    const std::string target = files()->getWritablePath() + "settings.json";
+    EXPECT_TRUE(files()->writeStringToFile("{}", target));
+    EXPECT_FALSE(files()->writeStringToFile("x", dir / "no/such/dir/file.txt"));
+    engine::AtomicFile::setCommitObserver(nullptr);
+    EXPECT_TRUE(files()->writeStringToFile("{}", target));
+    EXPECT_EQ(committed, std::vector<std::string>{target});
 }
 
 TEST_F(FileUtilsTest, CreateDirectoryMakesParents) {
