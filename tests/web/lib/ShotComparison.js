@@ -4,7 +4,8 @@ import { copyFileSync, existsSync, mkdirSync, writeFileSync } from 'node:fs';
 import { join, parse } from 'node:path';
 import { compareImages, readPng, writePng } from './ImageCompare.js';
 
-export function compareShots(pageShots, desktopFolder, outFolder, tolerance = {}) {
+// `regionOf(file)` may name the part of a shot that is compared (design points), null for all.
+export function compareShots(pageShots, desktopFolder, outFolder, { regionOf = () => null } = {}) {
   mkdirSync(outFolder, { recursive: true });
   return [...pageShots].map(([file, png]) => {
     const { name } = parse(file);
@@ -12,9 +13,10 @@ export function compareShots(pageShots, desktopFolder, outFolder, tolerance = {}
     const desktopFile = join(desktopFolder, file);
     if (!existsSync(desktopFile)) return { file, within: false, summary: 'the desktop runner wrote no such shot' };
     copyFileSync(desktopFile, join(outFolder, `${name}-desktop.png`));
-    const result = compareImages(readPng(png), readPng(desktopFile), tolerance[name], { diff: true });
+    const region = regionOf(file);
+    const result = compareImages(readPng(png), readPng(desktopFile), {}, { diff: true, region });
     writePng(join(outFolder, `${name}-diff.png`), result.diff);
-    return { file, within: result.within, summary: result.summary, meanPerChannel: result.meanPerChannel, shareOver: result.shareOver };
+    return { file: region ? `${file} (${region.name})` : file, within: result.within, summary: result.summary, meanPerChannel: result.meanPerChannel, shareOver: result.shareOver };
   });
 }
 

@@ -83,20 +83,15 @@ describe('the game in the browser', { skip: missing.length > 0 && `missing: ${mi
     // libstdc++): shots inside those games are compared where the game frame draws the same
     // whatever the round, the pause button.
     const SHUFFLED = /^(0[7-9]|1[01]|1[4-8]|20)-/;
-    const PAUSE_BUTTON = { x: 944, y: 534, width: 80, height: 80 };
+    const PAUSE_BUTTON = { name: 'the pause button', x: 969, y: 559, width: 30, height: 30 };
 
     test('every shot matches the desktop frame (in a shuffled game, its frame)', () => {
       assert.equal(pageShots.size, commands.filter((c) => c.kind === 'shot').length);
-      const whole = new Map([...pageShots].filter(([file]) => !SHUFFLED.test(file)));
-      const results = compareShots(whole, desktop, FRAMES_OUT);
-      for (const [file, png] of pageShots) {
-        if (!SHUFFLED.test(file)) continue;
-        const r = compareImages(readPng(png), readPng(join(desktop, file)), {}, { region: PAUSE_BUTTON });
-        results.push({ file: `${file} (pause button)`, within: r.within, summary: r.summary });
-      }
+      const results = compareShots(pageShots, desktop, FRAMES_OUT, { regionOf: (file) => (SHUFFLED.test(file) ? PAUSE_BUTTON : null) });
       const report = results.map((r) => `${r.within ? 'ok  ' : 'FAIL'} ${r.file}: ${r.summary}`).join('\n');
       console.log(`frames in ${FRAMES_OUT}\n${report}`);
-      assert.ok(whole.size >= 10, 'the consent screen, the menus, the settings and the music toy as on the desktop');
+      const whole = [...pageShots.keys()].filter((file) => !SHUFFLED.test(file));
+      assert.ok(whole.length >= 10, 'the consent screen, the menus, the settings and the music toy as on the desktop');
       assert.ok(results.every((r) => r.within), report);
     });
 
