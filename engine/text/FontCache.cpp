@@ -10,14 +10,10 @@
 namespace engine {
 
 namespace {
-struct FontCloser {
-    void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
-};
-
 using Key = std::tuple<std::string, int, int>;
 
-std::map<Key, std::unique_ptr<TTF_Font, FontCloser>>& openFonts() {
-    static std::map<Key, std::unique_ptr<TTF_Font, FontCloser>> fonts;
+std::map<Key, std::unique_ptr<Font>>& openFonts() {
+    static std::map<Key, std::unique_ptr<Font>> fonts;
     return fonts;
 }
 
@@ -25,32 +21,21 @@ std::set<std::string>& failedPaths() {
     static std::set<std::string> paths;
     return paths;
 }
-
-bool ensureTtf() {
-    static bool ready = TTF_WasInit() > 0 || TTF_Init() == 0;
-    return ready;
-}
 }  // namespace
 
-TTF_Font* FontCache::font(const std::string& path, int pixelSize, int outlineWidth) {
+const Font* FontCache::font(const std::string& path, int pixelSize, int outlineWidth) {
     if (pixelSize <= 0 || failedPaths().count(path)) return nullptr;
     Key key{path, pixelSize, outlineWidth};
     auto found = openFonts().find(key);
     if (found != openFonts().end()) return found->second.get();
-    if (!ensureTtf()) {
-        failedPaths().insert(path);
-        log("FontCache: TTF_Init failed: %s", TTF_GetError());
-        return nullptr;
-    }
-    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+    std::string error;
+    std::unique_ptr<Font> font = Font::open(path, pixelSize, outlineWidth, error);
     if (!font) {
         failedPaths().insert(path);
-        log("FontCache: cannot open font %s: %s", path.c_str(), TTF_GetError());
+        log("FontCache: cannot open font %s: %s", path.c_str(), error.c_str());
         return nullptr;
     }
-    if (outlineWidth > 0) TTF_SetFontOutline(font, outlineWidth);
-    openFonts().emplace(key, font);
-    return font;
+    return openFonts().emplace(key, std::move(font)).first->second.get();
 }
 
 void FontCache::clear() {

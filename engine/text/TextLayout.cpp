@@ -30,13 +30,11 @@ std::vector<std::string> words(const std::string& paragraph) {
 }
 }  // namespace
 
-int TextLayout::width(TTF_Font* font, const std::string& utf8) {
-    int w = 0, h = 0;
-    if (utf8.empty() || TTF_SizeUTF8(font, utf8.c_str(), &w, &h) != 0) return 0;
-    return w;
+int TextLayout::width(const Font& font, const std::string& utf8) {
+    return font.width(utf8);
 }
 
-std::vector<TextLine> TextLayout::lines(TTF_Font* font, const std::string& utf8, int maxWidth) {
+std::vector<TextLine> TextLayout::lines(const Font& font, const std::string& utf8, int maxWidth) {
     std::vector<TextLine> out;
     size_t start = 0;
     while (true) {
@@ -54,7 +52,7 @@ std::vector<TextLine> TextLayout::lines(TTF_Font* font, const std::string& utf8,
     return out;
 }
 
-void TextLayout::wrap(TTF_Font* font, const std::string& paragraph, int maxWidth,
+void TextLayout::wrap(const Font& font, const std::string& paragraph, int maxWidth,
                       std::vector<TextLine>& out) {
     std::string line;
     auto finishLine = [&] {

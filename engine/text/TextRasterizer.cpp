@@ -1,7 +1,5 @@
 #include "engine/text/TextRasterizer.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -13,15 +11,10 @@ namespace engine {
 
 namespace {
 
-struct SurfaceFreer {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceFreer>;
-
 // Everything measure() and rasterize() share: the fonts, the lines and the box.
 struct Layout {
-    TTF_Font* fill = nullptr;
-    TTF_Font* outline = nullptr;  // null without an outline
+    const Font* fill = nullptr;
+    const Font* outline = nullptr;  // null without an outline
     int outlineWidth = 0;
     int lineHeight = 0;
     std::vector<TextLine> lines;
@@ -59,14 +52,14 @@ void boundToTexture(Layout& layout, int border) {
     if (static_cast<int>(layout.lines.size()) > maxLines) {
         layout.lines.resize(static_cast<size_t>(maxLines));
         layout.lines.back().text += kEllipsis;
-        layout.lines.back().width = TextLayout::width(layout.fill, layout.lines.back().text);
+        layout.lines.back().width = TextLayout::width(*layout.fill, layout.lines.back().text);
     }
     for (TextLine& line : layout.lines) {
         if (line.width + border <= maxSide) continue;
         line.text = cutWithEllipsis(line.text, [&](const std::string& candidate) {
-            return TextLayout::width(layout.fill, candidate) + border <= maxSide;
+            return TextLayout::width(*layout.fill, candidate) + border <= maxSide;
         });
-        line.width = TextLayout::width(layout.fill, line.text);
+        line.width = TextLayout::width(*layout.fill, line.text);
     }
 }
 
@@ -92,9 +85,9 @@ bool layOut(const std::string& whole, const TextStyle& style, Layout& layout) {
     int wrapWidth = static_cast<int>(std::lround(style.wrapWidth));
     // The outline belongs to the line, so it has to fit into the wrap width too.
     int maxWidth = wrapWidth > 0 ? std::max(wrapWidth - border, 1) : 0;
-    layout.lines = TextLayout::lines(layout.fill, utf8, maxWidth);
+    layout.lines = TextLayout::lines(*layout.fill, utf8, maxWidth);
     layout.lineHeight = style.lineHeight > 0 ? static_cast<int>(std::lround(style.lineHeight))
-                                             : TTF_FontLineSkip(layout.fill);
+                                             : layout.fill->lineSkip();
     boundToTexture(layout, border);
     for (const TextLine& line : layout.lines)
         layout.width = std::max(layout.width, line.width);
@@ -103,22 +96,12 @@ bool layOut(const std::string& whole, const TextStyle& style, Layout& layout) {
     return true;
 }
 
-// White glyphs with coverage in alpha, as 32-bit ARGB.
-Surface renderWhite(TTF_Font* font, const std::string& text) {
-    if (text.empty()) return nullptr;
-    Surface rendered(TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255}));
-    if (!rendered) return nullptr;
-    return Surface(SDL_ConvertSurfaceFormat(rendered.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-}
-
 // Straight-alpha "over": the glyph coverage in `colour` onto the image at (left, top), clipped.
-void composite(Image& image, const SDL_Surface* glyphs, int left, int top, Color4B colour) {
-    if (!glyphs || colour.a == 0) return;
-    for (int y = std::max(0, -top); y < glyphs->h && top + y < image.height; ++y) {
-        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(glyphs->pixels) +
-                                                      static_cast<size_t>(y) * glyphs->pitch);
-        for (int x = std::max(0, -left); x < glyphs->w && left + x < image.width; ++x) {
-            float source = float(row[x] >> 24) / 255.0f * float(colour.a) / 255.0f;
+void composite(Image& image, const GlyphCoverage& glyphs, int left, int top, Color4B colour) {
+    if (glyphs.empty() || colour.a == 0) return;
+    for (int y = std::max(0, -top); y < glyphs.height && top + y < image.height; ++y) {
+        for (int x = std::max(0, -left); x < glyphs.width && left + x < image.width; ++x) {
+            float source = float(glyphs.at(x, y)) / 255.0f * float(colour.a) / 255.0f;
             if (source <= 0) continue;
             uint8_t* pixel = image.pixel(left + x, top + y);
             float below = float(pixel[3]) / 255.0f * (1 - source);
@@ -149,17 +132,17 @@ int lineLeft(const Layout& layout, const TextLine& line, TextHAlign align) {
 void drawLine(Image& image, const Layout& layout, const TextLine& line, int top,
               const TextStyle& style) {
     int left = lineLeft(layout, line, style.align);
-    Surface fill = renderWhite(layout.fill, line.text);
-    Surface outline = layout.outline ? renderWhite(layout.outline, line.text) : nullptr;
+    GlyphCoverage fill = layout.fill->render(line.text);
+    GlyphCoverage outline = layout.outline ? layout.outline->render(line.text) : GlyphCoverage{};
     if (style.shadow) {
         // The shadow has the text's whole shape; its offset is y up, the image's rows go down.
-        const SDL_Surface* shape = outline ? outline.get() : fill.get();
-        int shapeInset = outline ? 0 : layout.outlineWidth;
+        const GlyphCoverage& shape = layout.outline ? outline : fill;
+        int shapeInset = layout.outline ? 0 : layout.outlineWidth;
         composite(image, shape, left + shapeInset + int(std::lround(style.shadowOffset.x)),
                   top + shapeInset - int(std::lround(style.shadowOffset.y)), style.shadowColor);
     }
-    if (outline) composite(image, outline.get(), left, top, style.outlineColor);
-    composite(image, fill.get(), left + layout.outlineWidth, top + layout.outlineWidth,
+    if (layout.outline) composite(image, outline, left, top, style.outlineColor);
+    composite(image, fill, left + layout.outlineWidth, top + layout.outlineWidth,
               style.color);
 }
 

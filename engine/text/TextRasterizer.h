@@ -1,5 +1,5 @@
 #pragma once
-// Measures and rasterizes text with TTF fonts (SDL2_ttf) on the CPU; no GL context needed.
+// Measures and rasterizes text with TTF fonts (see Font.h) on the CPU; no GL context needed.
 // Labels measure with it for layout and draw the rasterized image as a texture.
 
 #include <string>

@@ -20,6 +20,7 @@
 #include "engine/storage/BrowserStorage.h"
 #include "host/StartupEntry.h"
 #include "host/web/WebHost.h"
+#include "host/web/WebTestClock.h"
 
 // The page's hooks (index.html): the loading line goes when the first frame is drawn, and the
 // page learns when the app ended itself.
@@ -32,9 +33,9 @@ EM_JS(void, webAppEnded, (int code), {
 // The browser's back button and gesture: a history entry of our own is pushed once, and each
 // time the user goes back from it, it is pushed again and the app hears its back key.
 EM_JS(void, webListenForHistoryBack, (), {
-    history.pushState({gamepack: true}, '');
+    history.pushState({gamepack: true}, "");
     window.addEventListener('popstate', function() {
-        history.pushState({gamepack: true}, '');
+        history.pushState({gamepack: true}, "");
         Module._gamepackWebBack();
     });
 });
@@ -73,11 +74,13 @@ void WebApp::launch() {
     HostBridge::install(std::make_unique<WebHost>(page));
     engine::Application::setExitHandler([this](int code) { stop(code); });
     listenForInput();
+    WebTestClock::install();
     startGamePack();
     currentAppShell()->applicationDidFinishLaunching();
     running_ = true;
     lastFrameMs_ = emscripten_get_now();
     emscripten_set_main_loop_arg(frameCallback, this, 0, 0);
+    WebTestClock::started();
 }
 
 void WebApp::setUpFiles() {
@@ -141,7 +144,18 @@ void WebApp::frame() {
     const double now = emscripten_get_now();
     const double dt = std::clamp((now - lastFrameMs_) / 1000.0, 0.0, kMaxFrameSeconds);
     lastFrameMs_ = now;
-    Director::getInstance()->step(float(dt));
+    if (WebTestClock::drivesFrames()) return;  // the page steps the app itself
+    advance(dt);
+}
+
+void WebApp::stepByTest() {
+    if (running_) advance(WebTestClock::kStep);
+}
+
+void WebApp::advance(double seconds) {
+    const double begin = emscripten_get_now();
+    Director::getInstance()->step(float(seconds));
+    WebTestClock::frameDone(emscripten_get_now() - begin);
     if (!firstFrameShown_ && running_) {
         firstFrameShown_ = true;
         webShowFirstFrame();
@@ -240,4 +254,9 @@ int WebApp::onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void
 // Called by the page's history listener.
 extern "C" EMSCRIPTEN_KEEPALIVE void gamepackWebBack() {
     if (host::theApp) host::theApp->back();
+}
+
+// Called by the page's test clock (WebTestClock) for each frame it steps.
+extern "C" EMSCRIPTEN_KEEPALIVE void gamepackTestStep() {
+    if (host::theApp) host::theApp->stepByTest();
 }

@@ -33,6 +33,7 @@ class WebApp {
 
     bool start();  // sets up the engine; the app launches once the stored files are loaded
     void back();   // the browser's back action
+    void stepByTest();  // one frame of the page's test clock
 
   private:
     void setUpFiles();
@@ -41,6 +42,7 @@ class WebApp {
     void listenForInput();
     void fitCanvas();
     void frame();
+    void advance(double seconds);  // steps the director and tells the page
     void stop(int exitCode);
 
     static void frameCallback(void* self);
