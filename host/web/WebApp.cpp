@@ -19,8 +19,8 @@
 #include "engine/runtime/Director.h"
 #include "engine/storage/BrowserStorage.h"
 #include "host/StartupEntry.h"
-#include "host/web/WebTestClock.h"
 #include "host/web/WebHost.h"
+#include "host/web/WebTestClock.h"
 
 // The page's hooks (index.html): the loading line goes when the first frame is drawn, and the
 // page learns when the app ended itself.
