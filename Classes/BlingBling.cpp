@@ -4,8 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
-#include <random>
 
+#include "Classes/RandShuffle.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/WallClock.h"
 
@@ -77,7 +77,7 @@ void BlingBling::blingAction2() {
     const float s = 0.70710677f;
     std::array<Vec2, 8> directions{Vec2{-1, 0}, Vec2{1, 0},  Vec2{0, 1},  Vec2{0, -1},
                                    Vec2{s, s},  Vec2{s, -s}, Vec2{-s, s}, Vec2{-s, -s}};
-    std::shuffle(directions.begin(), directions.end(), std::mt19937(std::rand()));
+    shuffleWithRand(directions);
 
     const Size& size = getContentSize();
     for (size_t i = 0; i < sprites_.size(); ++i) {

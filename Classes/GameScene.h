@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
-#include <random>
 #include <set>
 #include <string>
 
+#include "Classes/RandShuffle.h"
 #include "Classes/StringTable.h"
 #include "Classes/popups/ToastBoxDelegate.h"
 #include "engine/base/Geometry.h"
@@ -107,12 +107,6 @@ class GameScene : public engine::Layer, public ToastBoxDelegate {
   protected:
     // Waits delay seconds, then calls call.
     static engine::Ref<engine::FiniteTimeAction> after(float delay, std::function<void()> call);
-
-    // Shuffles with a generator seeded from the C one, which init seeds with the clock.
-    template <class List>
-    static void shuffleWithRand(List& list) {
-        std::shuffle(list.begin(), list.end(), std::mt19937(static_cast<unsigned>(std::rand())));
-    }
 
     // A new scene holding one Game layer, initialised; the body of every game's createScene.
     template <class Game>
