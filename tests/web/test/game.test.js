@@ -78,20 +78,13 @@ describe('the game in the browser', { skip: missing.length > 0 && `missing: ${mi
       if (desktop) rmSync(desktop, { recursive: true, force: true });
     });
 
-    // The rounds of most games are shuffled by the C and C++ libraries' generators from the
-    // seed, and the browser's (musl, libc++) deal other rounds than the desktop's (glibc,
-    // libstdc++): shots inside those games are compared where the game frame draws the same
-    // whatever the round, the pause button.
-    const SHUFFLED = /^(0[7-9]|1[01]|1[4-8]|20)-/;
-    const PAUSE_BUTTON = { name: 'the pause button', x: 969, y: 559, width: 30, height: 30 };
-
-    test('every shot matches the desktop frame (in a shuffled game, its frame)', () => {
+    test('every shot matches the desktop frame', () => {
+      // The games deal from the seed alike on both (the same rand and shuffle), so the shots
+      // inside the games are compared whole too: the jigsaw solved by the same drags.
       assert.equal(pageShots.size, commands.filter((c) => c.kind === 'shot').length);
-      const results = compareShots(pageShots, desktop, FRAMES_OUT, { regionOf: (file) => (SHUFFLED.test(file) ? PAUSE_BUTTON : null) });
+      const results = compareShots(pageShots, desktop, FRAMES_OUT);
       const report = results.map((r) => `${r.within ? 'ok  ' : 'FAIL'} ${r.file}: ${r.summary}`).join('\n');
       console.log(`frames in ${FRAMES_OUT}\n${report}`);
-      const whole = [...pageShots.keys()].filter((file) => !SHUFFLED.test(file));
-      assert.ok(whole.length >= 10, 'the consent screen, the menus, the settings and the music toy as on the desktop');
       assert.ok(results.every((r) => r.within), report);
     });
 
