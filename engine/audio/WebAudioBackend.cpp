@@ -18,7 +18,11 @@ namespace engine {
 // clang-format off
 EM_JS(void, gp_audio_open, (), {
     var Context = window.AudioContext || window.webkitAudioContext;
-    var A = { ctx: Context ? new Context() : null, buffers: [{}, {}], sounds: {}, music: null,
+    // The page may have made the context while the program was downloading (index.html):
+    // making one takes the browser tens of milliseconds.
+    var ctx = Module.audioContext || (Context ? new Context() : null);
+    Module.audioContext = null;
+    var A = { ctx: ctx, buffers: [{}, {}], sounds: {}, music: null,
               musicVolume: 1, finished: [], gestures: ["pointerdown", "pointerup", "touchstart",
               "touchend", "mousedown", "keydown", "click"] };
     Module.gpAudio = A;
