@@ -6,12 +6,12 @@
 # from elsewhere hits all alike; then prints the medians, the ratios and the goals, and the
 # number of sprites each program keeps at 60 fps (median of three measurements per step).
 #   bench/BunnymarkCompare.sh BUILD_DIR
-# ROUNDS, FRAMES (frames per measurement, 200), FIND_FRAMES (per search step, 60) and
+# ROUNDS, FRAMES (frames per measurement, 120), FIND_FRAMES (per search step, 30) and
 # FIND_SIZES (picture sizes searched, "32 4"; empty: no search) change the run.
 set -euo pipefail
 
 build=${1:?usage: BunnymarkCompare.sh BUILD_DIR}
-ROUNDS=${ROUNDS:-5} FRAMES=${FRAMES:-200} FIND_FRAMES=${FIND_FRAMES:-60}
+ROUNDS=${ROUNDS:-5} FRAMES=${FRAMES:-120} FIND_FRAMES=${FIND_FRAMES:-30}
 FIND_SIZES=${FIND_SIZES-32 4}
 here=$(cd "$(dirname "$0")" && pwd)
 program() { find "$build" -name "$1" -type f -perm -u+x | head -n1; }
