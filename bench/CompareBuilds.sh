@@ -2,7 +2,7 @@
 # Compares a Google Benchmark program of two build folders in one run: ROUNDS (5) rounds, each
 # running A and B one after the other (A first in odd rounds, B first in even ones), so that
 # load from elsewhere on the machine hits both alike; then the median time of each benchmark,
-# B/A and the change.
+# B/A and the change (with each side's lowest and highest time, to judge the noise).
 #   bench/CompareBuilds.sh BUILD_A BUILD_B [PROGRAM [FILTER]]
 # PROGRAM is a program of BUILD/bench (bench_jigsawbench), FILTER a --benchmark_filter regex.
 # Without PROGRAM: the jigsaw's play frame and the menu's scrolling frame.
@@ -49,20 +49,25 @@ for round in $(seq "$rounds"); do
 done
 
 awk -v a="$build_a" -v b="$build_b" -v rounds="$rounds" -v seconds=$((SECONDS - start)) '
+  # The median of a list of numbers; the global range then holds "lowest-highest".
   function median(list,   n, v, i, j, t) {
     n = split(list, v, " ")
     for (i = 2; i <= n; i++) for (j = i; j > 1 && v[j - 1] + 0 > v[j] + 0; j--) {
       t = v[j]; v[j] = v[j - 1]; v[j - 1] = t
     }
+    range = sprintf("%.3f-%.3f", v[1], v[n])
     return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
   }
   { times[$1, $2] = times[$1, $2] " " $3; if (!($2 in seen)) { seen[$2] = 1; order[++count] = $2 } }
   END {
     printf "medians of %d alternating rounds: A = %s, B = %s\n", rounds, a, b
-    printf "%-48s %10s %10s %7s %8s\n", "benchmark", "A ms", "B ms", "B/A", "change"
+    printf "%-40s %9s %-15s %9s %-15s %6s %8s\n", "benchmark", "A ms", "(range)", "B ms",
+      "(range)", "B/A", "change"
     for (i = 1; i <= count; i++) {
-      name = order[i]; ma = median(times["A", name]); mb = median(times["B", name])
-      printf "%-48s %10.3f %10.3f %7.2f %+7.1f%%\n", name, ma, mb, mb / ma, (mb / ma - 1) * 100
+      name = order[i]
+      ma = median(times["A", name]); ra = range; mb = median(times["B", name]); rb = range
+      printf "%-40s %9.3f %-15s %9.3f %-15s %6.2f %+7.1f%%\n", name, ma, ra, mb, rb, mb / ma,
+        (mb / ma - 1) * 100
     }
     printf "(%d s)\n", seconds
   }' "$results"
