@@ -4,6 +4,7 @@
 
 #include <jni.h>
 
+#include "engine/base/AllocatorTuning.h"
 #include "host/JniApp.h"
 #include "host/JniStrings.h"
 
@@ -13,6 +14,7 @@ using host::JniStrings;
 extern "C" {
 
 JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
+    engine::AllocatorTuning::apply();
     JniApp::instance().onLoad(vm);
     return JNI_VERSION_1_6;
 }

@@ -1,11 +1,10 @@
 // The desktop runner `gamepack`: plays the app in a window, or headless with a script.
 
-#include <malloc.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "engine/base/AllocatorTuning.h"
 #include "host/Runner.h"
 #include "host/RunnerOptions.h"
 
@@ -17,10 +16,7 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 int main(int argc, char** argv) {
-    // Pictures take blocks of megabytes that are freed when their scene goes. glibc would raise
-    // its mmap threshold after the first such free and keep the later ones in its heap; a fixed
-    // threshold hands every large block back to the system when it is freed.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    engine::AllocatorTuning::apply();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = host::RunnerOptions::parse(args, error);

@@ -1,16 +1,21 @@
--- Bunnymark for the peer engine, the same as bench/Bunnymark.cpp: N sprites of one 32x32
--- picture bouncing in 1024x614, frame time measured over 600 frames.
+-- Bunnymark for the peer engine, the same as bench/Bunnymark.cpp: N sprites of one SIZE x SIZE
+-- picture (32 by default, or 4) bouncing in 1024x614, frame time measured over FRAMES frames
+-- (600 by default).
 --
---   love bench/BunnymarkLove N        mean frame time for N sprites
---   love bench/BunnymarkLove find     raises N until the mean frame time passes 16.7 ms
+--   love bench/BunnymarkLove N [SIZE [FRAMES]]      mean frame time for N sprites
+--   love bench/BunnymarkLove find [SIZE [FRAMES]]   raises N until the mean frame time passes
+--                                                   16.7 ms (median of three per step)
 
-local WIDTH, HEIGHT, FRAMES = 1024, 614, 600
+local WIDTH, HEIGHT = 1024, 614
+local SIZE, FRAMES = 32, 600
 local bunnies, image = {}, nil
 
--- The same picture as the C++ side: a white rounded body with two ears and eyes.
+-- The same picture as the C++ side: a white rounded body with two ears and eyes, drawn on a
+-- 32x32 grid and sampled at the pixel centres of a SIZE x SIZE picture.
 local function bunnyImage()
-    local data = love.image.newImageData(32, 32)
-    data:mapPixel(function(x, y)
+    local data = love.image.newImageData(SIZE, SIZE)
+    data:mapPixel(function(px, py)
+        local x, y = (px + 0.5) * 32 / SIZE - 0.5, (py + 0.5) * 32 / SIZE - 0.5
         local body = math.sqrt((x - 15.5) ^ 2 + (y - 21.5) ^ 2) < 10
         local ear = (math.abs(x - 10.5) < 3 or math.abs(x - 20.5) < 3) and y < 14 and y > 1
         local eye = math.sqrt((x - 12.5) ^ 2 + (y - 19.5) ^ 2) < 1.6 or
@@ -25,29 +30,30 @@ end
 local function setCount(n)
     while #bunnies > n do bunnies[#bunnies] = nil end
     while #bunnies < n do
-        bunnies[#bunnies + 1] = {x = 16, y = 16, vx = love.math.random() * 8 - 4,
+        bunnies[#bunnies + 1] = {x = SIZE / 2, y = SIZE / 2, vx = love.math.random() * 8 - 4,
                                  vy = (love.math.random() * 8 - 4) * 0.5}
     end
 end
 
 -- Fixed 1/60 s steps of the classic motion (y down here): gravity and bouncy floors.
 local function step()
+    local half = SIZE / 2
     for i = 1, #bunnies do
         local b = bunnies[i]
         b.x = b.x + b.vx
         b.y = b.y + b.vy
         b.vy = b.vy + 0.5
-        if b.x > WIDTH - 16 or b.x < 16 then
+        if b.x > WIDTH - half or b.x < half then
             b.vx = -b.vx
-            b.x = math.min(math.max(b.x, 16), WIDTH - 16)
+            b.x = math.min(math.max(b.x, half), WIDTH - half)
         end
-        if b.y > HEIGHT - 16 then
+        if b.y > HEIGHT - half then
             b.vy = -b.vy * 0.85
-            b.y = HEIGHT - 16
+            b.y = HEIGHT - half
             if love.math.random() > 0.5 then b.vy = b.vy - love.math.random() * 6 end
-        elseif b.y < 16 then
+        elseif b.y < half then
             b.vy = 0
-            b.y = 16
+            b.y = half
         end
     end
 end
@@ -59,7 +65,7 @@ local function frame()
     love.graphics.clear(0, 0, 0, 1)
     for i = 1, #bunnies do
         local b = bunnies[i]
-        love.graphics.draw(image, b.x, b.y, 0, 1, 1, 16, 16)
+        love.graphics.draw(image, b.x, b.y, 0, 1, 1, SIZE / 2, SIZE / 2)
     end
     love.graphics.present()
 end
@@ -72,10 +78,12 @@ local function meanFrameMs(n)
     return (love.timer.getTime() - start) * 1000 / FRAMES
 end
 
--- A slow measurement is taken again once, so that a burst of load from elsewhere on the
--- machine does not end the search early (as on the C++ side).
+-- The median of three measurements, so that a burst of load from elsewhere on the machine
+-- neither ends the search early nor carries it too far (as on the C++ side).
 local function keeps60fps(n)
-    return meanFrameMs(n) <= 1000 / 60 or meanFrameMs(n) <= 1000 / 60
+    local ms = {meanFrameMs(n), meanFrameMs(n), meanFrameMs(n)}
+    table.sort(ms)
+    return ms[2] <= 1000 / 60
 end
 
 local function find60fps()
@@ -85,20 +93,22 @@ local function find60fps()
         local middle = math.floor((low + high) / 2)
         if keeps60fps(middle) then low = middle else high = middle end
     end
-    print(string.format("bunnymark (love): %d sprites at 60 fps (mean frame %.2f ms over %d frames)",
-                        low, low > 0 and meanFrameMs(low) or 0, FRAMES))
+    print(string.format("bunnymark (peer): %dx%d, %d sprites at 60 fps (median of 3 over %d " ..
+                        "frames each)", SIZE, SIZE, low, FRAMES))
 end
 
 -- Our own loop: the default one sleeps a millisecond every frame.
 function love.run()
+    local what = arg[2]
+    SIZE = tonumber(arg[3]) or SIZE
+    FRAMES = tonumber(arg[4]) or FRAMES
     image = bunnyImage()
-    local arg1 = arg[2]
-    if arg1 == "find" then
+    if what == "find" then
         find60fps()
     else
-        local n = tonumber(arg1) or 10000
-        print(string.format("bunnymark (love): N = %d, mean frame %.2f ms over %d frames", n,
-                            meanFrameMs(n), FRAMES))
+        local n = tonumber(what) or 10000
+        print(string.format("bunnymark (peer): N = %d, %dx%d, mean frame %.2f ms over %d frames",
+                            n, SIZE, SIZE, meanFrameMs(n), FRAMES))
     end
     return function() return 0 end
 end

@@ -1,0 +1,17 @@
+#pragma once
+// The C library allocator's settings for a process that draws frames: the runner, the phone
+// library and the benchmarks apply them once at start-up, before the first frame.
+
+namespace engine {
+
+class AllocatorTuning {
+  public:
+    // Does nothing on C libraries other than glibc, whose defaults are kept there.
+    static void apply();
+
+    // The settings (bytes), public for the benchmarks that measure them.
+    static constexpr int kMmapThreshold = 128 * 1024;
+    static constexpr int kTrimThreshold = 32 * 1024 * 1024;
+};
+
+}  // namespace engine
