@@ -134,6 +134,32 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
     rotated_ = rotated;
     frameOffset_ = {};
     setContentSize(untrimmedSize);
+    localQuadDirty_ = true;
+}
+
+void Sprite::setFlippedX(bool flipped) {
+    flipX_ = flipped;
+    localQuadDirty_ = true;
+}
+
+void Sprite::setFlippedY(bool flipped) {
+    flipY_ = flipped;
+    localQuadDirty_ = true;
+}
+
+void Sprite::setContentSize(const Size& size) {
+    Node::setContentSize(size);
+    localQuadDirty_ = true;
+}
+
+void Sprite::updateDisplayedOpacity(uint8_t parentOpacity) {
+    Node::updateDisplayedOpacity(parentOpacity);
+    localQuadDirty_ = true;
+}
+
+void Sprite::updateDisplayedColor(const Color3B& parentColor) {
+    Node::updateDisplayedColor(parentColor);
+    localQuadDirty_ = true;
 }
 
 Rect Sprite::quadRect() const {
@@ -150,11 +176,22 @@ TextureRegion Sprite::region() const {
     return {rect_, rotated_, flipX_, flipY_};
 }
 
+void Sprite::buildLocalQuad() {
+    localQuad_ =
+        QuadBuilder::textured(AffineTransform::identity(), quadRect(), *texture_, region(),
+                              QuadBuilder::tint(getDisplayedColor(), getDisplayedOpacity()));
+    localQuadTextureWide_ = texture_->pixelsWide();
+    localQuadTextureHigh_ = texture_->pixelsHigh();
+    localQuadDirty_ = false;
+}
+
 void Sprite::draw(Renderer& renderer, const AffineTransform& toTarget) {
     if (!texture_ || rect_.size.empty() || getDisplayedOpacity() == 0) return;
-    Quad quad =
-        QuadBuilder::textured(toTarget, quadRect(), *texture_, region(),
-                              QuadBuilder::tint(getDisplayedColor(), getDisplayedOpacity()));
+    if (localQuadDirty_ || texture_->pixelsWide() != localQuadTextureWide_ ||
+        texture_->pixelsHigh() != localQuadTextureHigh_) {
+        buildLocalQuad();
+    }
+    Quad quad = QuadBuilder::placed(toTarget, localQuad_);
     renderer.drawQuads(texture_.get(), blend_, {&quad, 1});
 }
 
