@@ -68,6 +68,9 @@ class GlRenderer : public Renderer {
     };
 
     void flush();
+    // Flushes the batch and starts one of `texture` and `blend`; false when the quads are
+    // dropped (none, a target that cannot be drawn into, a texture that cannot be used).
+    bool beginRun(Texture2D* texture, BlendFunc blend, size_t quads);
     void drawNow(const Quad& quad);  // a quad with the white texture, outside any batch
     Quad fullTargetQuad();
     void markClipArea(std::span<const Quad> quads);
