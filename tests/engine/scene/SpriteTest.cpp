@@ -118,7 +118,10 @@ TEST(Sprite, ChangesAfterTheFirstDrawShowInTheNextOne) {
     auto trimmed = SpriteFrame::create(sheet(), {100, 0, 20, 10}, true, {3, 2}, {30, 20});
     const Case cases[] = {
         {"a sheet frame", [&](Node&, Sprite& s) { s.setSpriteFrame(trimmed.get()); }},
-        {"a texture rect", [](Node&, Sprite& s) { s.setTextureRect({0, 0, 30, 20}); }},
+        {"a texture rect",
+         [](Node&, Sprite& s) {
+             s.setTextureRect({0, 0, 30, 20});
+         }},
         {"another texture", [&](Node&, Sprite& s) { s.setTexture(other); }},
         {"the texture's pixels resized",
          [](Node&, Sprite& s) {
@@ -127,16 +130,28 @@ TEST(Sprite, ChangesAfterTheFirstDrawShowInTheNextOne) {
          }},
         {"flipped in x", [](Node&, Sprite& s) { s.setFlippedX(true); }},
         {"flipped in y", [](Node&, Sprite& s) { s.setFlippedY(true); }},
-        {"a colour", [](Node&, Sprite& s) { s.setColor({255, 128, 0}); }},
+        {"a colour",
+         [](Node&, Sprite& s) {
+             s.setColor({255, 128, 0});
+         }},
         {"an opacity", [](Node&, Sprite& s) { s.setOpacity(100); }},
         {"the parent's opacity", [](Node& p, Sprite&) { p.setOpacity(90); }},
-        {"the parent's colour", [](Node& p, Sprite&) { p.setColor({0, 255, 0}); }},
-        {"a content size about the centre", [](Node&, Sprite& s) { s.setContentSize({80, 80}); },
+        {"the parent's colour",
+         [](Node& p, Sprite&) {
+             p.setColor({0, 255, 0});
+         }},
+        {"a content size about the centre",
+         [](Node&, Sprite& s) {
+             s.setContentSize({80, 80});
+         },
          false},
         {"a position", [](Node&, Sprite& s) { s.setPosition(5, 7); }},
         {"a scale", [](Node&, Sprite& s) { s.setScale(2, 0.5f); }},
         {"a rotation", [](Node&, Sprite& s) { s.setRotation(30); }},
-        {"an anchor", [](Node&, Sprite& s) { s.setAnchorPoint({1, 0}); }},
+        {"an anchor",
+         [](Node&, Sprite& s) {
+             s.setAnchorPoint({1, 0});
+         }},
         {"the anchor ignored", [](Node&, Sprite& s) { s.setIgnoreAnchorPointForPosition(true); }},
         {"the parent moved", [](Node& p, Sprite&) { p.setPosition(-3, 4); }},
     };
