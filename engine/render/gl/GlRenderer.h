@@ -27,6 +27,8 @@ class GlRenderer : public Renderer {
 
     bool isValid() const;                                          // shaders compiled and linked
     void setClearColor(Color4F colour) { clearColour_ = colour; }  // the frame's background
+    // Whether batches of upright squares may go to the GPU as points (on by default).
+    void setPointSprites(bool on) { pointSprites_ = on; }
     // On a window the finished frame is shown when the next one begins, so that it can still
     // be read back until then. Call this to show it at once (before drawing stops a while);
     // readFramePixels() has nothing to read afterwards until the next frame ends.
@@ -68,6 +70,7 @@ class GlRenderer : public Renderer {
     };
 
     void flush();
+    bool batchAsPoints();
     // Flushes the batch and starts one of `texture` and `blend`; false when the quads are
     // dropped (none, a target that cannot be drawn into, a texture that cannot be used).
     bool beginRun(Texture2D* texture, BlendFunc blend, size_t quads);
@@ -85,6 +88,9 @@ class GlRenderer : public Renderer {
     GlContext& context_;
     std::unique_ptr<GlProgram> plainProgram_;
     std::unique_ptr<GlProgram> maskProgram_;
+    std::unique_ptr<GlProgram> pointProgram_;
+    float maxPointSize_ = 1;
+    bool pointSprites_ = true;
     std::unique_ptr<GlQuadBatch> batch_;
     std::unique_ptr<GlTexture> white_;
 
