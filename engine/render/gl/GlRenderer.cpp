@@ -283,7 +283,7 @@ void GlRenderer::flush() {
 
 // Masks keep to quads: their alpha test belongs to the quad programs.
 bool GlRenderer::batchAsPoints() {
-    if (!pointSprites_ || drawingMask_) return false;
+    if (!pointSprites_ || drawingMask_ || batch_->size() < fewestPointQuads_) return false;
     const TargetState& state = current();
     return batch_->convertToPoints(
         {state.projection, float(state.viewport.width) / state.projection.width,

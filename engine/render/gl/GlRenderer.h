@@ -4,6 +4,7 @@
 // uploaded on first use and again when their version changed. Clipping uses the stencil
 // buffer, one level per nested clip. The context must outlive the renderer and be current.
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -27,8 +28,13 @@ class GlRenderer : public Renderer {
 
     bool isValid() const;                                          // shaders compiled and linked
     void setClearColor(Color4F colour) { clearColour_ = colour; }  // the frame's background
-    // Whether batches of upright squares may go to the GPU as points (on by default).
-    void setPointSprites(bool on) { pointSprites_ = on; }
+    // Whether batches of at least `fewestQuads` upright squares go to the GPU as points (on by
+    // default). Smaller ones keep to quads: points save work per primitive, and each new
+    // state drawn as points costs the driver a shader compile.
+    void setPointSprites(bool on, size_t fewestQuads = 256) {
+        pointSprites_ = on;
+        fewestPointQuads_ = fewestQuads;
+    }
     // On a window the finished frame is shown when the next one begins, so that it can still
     // be read back until then. Call this to show it at once (before drawing stops a while);
     // readFramePixels() has nothing to read afterwards until the next frame ends.
@@ -91,6 +97,7 @@ class GlRenderer : public Renderer {
     std::unique_ptr<GlProgram> pointProgram_;
     float maxPointSize_ = 1;
     bool pointSprites_ = true;
+    size_t fewestPointQuads_ = 256;
     std::unique_ptr<GlQuadBatch> batch_;
     std::unique_ptr<GlTexture> white_;
 

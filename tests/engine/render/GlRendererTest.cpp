@@ -230,7 +230,7 @@ TEST_F(GlRendererTest, PointSpritesDrawThePixelsOfTheirQuads) {
          }()},
     };
     auto draw = [&](const Case& c, bool points) {
-        renderer->setPointSprites(points);
+        renderer->setPointSprites(points, 1);
         renderer->beginFrame(c.design);
         renderer->drawQuads(c.texture, BlendFunc::premultiplied(), c.quads);
         renderer->endFrame();
@@ -256,7 +256,7 @@ TEST_F(GlRendererTest, PointSpritesDrawThePixelsOfTheirQuads) {
     // The point path is taken: 20,000 squares need two indexed draws as quads, one as points.
     std::vector<Quad> squares(20000, square(1, 1, 2, 0, 0, 1, 1));
     for (bool points : {false, true}) {
-        renderer->setPointSprites(points);
+        renderer->setPointSprites(points);  // by default only for batches of many
         renderer->beginFrame({64, 64});
         renderer->drawQuads(linear.get(), BlendFunc::premultiplied(), squares);
         renderer->endFrame();
