@@ -13,6 +13,7 @@ Ref<Texture2D> Texture2D::createWithImage(Image image) {
 Ref<Texture2D> Texture2D::createWithPremultiplied(Image image) {
     auto texture = make<Texture2D>();
     texture->image_ = std::move(image);
+    texture->measurePixels();
     return texture;
 }
 
@@ -22,6 +23,7 @@ Ref<Texture2D> Texture2D::createFromFile(std::string path, int width, int height
     texture->image_.height = height;
     texture->sourceFile_ = std::move(path);
     texture->released_ = true;
+    texture->forgetMeasure();
     return texture;
 }
 
@@ -30,6 +32,7 @@ Ref<Texture2D> Texture2D::createGpuOnly(int width, int height) {
     texture->image_.width = width;
     texture->image_.height = height;
     texture->gpuOnly = true;
+    texture->forgetMeasure();
     return texture;
 }
 
@@ -41,6 +44,7 @@ const Image& Texture2D::image() const {
 Image& Texture2D::mutableImage() {
     if (released_) reloadPixels();
     sourceFile_.clear();
+    forgetMeasure();  // the caller is about to change the pixels
     return image_;
 }
 
@@ -60,10 +64,25 @@ void Texture2D::reloadPixels() const {
         log("Texture2D: %s does not hold the %dx%d picture it was measured as; shown blank",
             sourceFile_.c_str(), image_.width, image_.height);
         image_ = Image::blank(image_.width, image_.height);
+        measurePixels();
         return;
     }
     image.premultiply();
     image_ = std::move(image);
+    measurePixels();
+}
+
+void Texture2D::measurePixels() const {
+    const Image::Coverage coverage = image_.coverage();
+    opaque_ = coverage.opaque;
+    visible_ = Rect(float(coverage.left), float(coverage.top),
+                    float(coverage.right - coverage.left), float(coverage.bottom - coverage.top));
+}
+
+// Nothing is known of pixels not seen yet, or about to change: all of them may show.
+void Texture2D::forgetMeasure() const {
+    opaque_ = false;
+    visible_ = Rect(0, 0, float(image_.width), float(image_.height));
 }
 
 }  // namespace engine

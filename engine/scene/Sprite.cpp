@@ -1,5 +1,7 @@
 #include "engine/scene/Sprite.h"
 
+#include <algorithm>
+
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/render/Renderer.h"
@@ -150,12 +152,44 @@ TextureRegion Sprite::region() const {
     return {rect_, rotated_, flipX_, flipY_};
 }
 
+BlendFunc Sprite::drawBlend() const {
+    bool replaces = blend_ == BlendFunc::premultiplied() && getDisplayedOpacity() == 255 &&
+                    texture_ && texture_->isOpaque();
+    return replaces ? BlendFunc::replace() : blend_;
+}
+
+// Shrinks the quad to the texture's visible pixels, like a trimmed sheet frame: fully
+// transparent borders change nothing under a blend that keeps the destination there, so the
+// rasterizer is spared them. False when nothing of the region shows.
+bool Sprite::trimToVisible(Rect& local, TextureRegion& shown) const {
+    const Rect& visible = texture_->visibleRect();
+    if (visible.size.empty()) return false;
+    if (shown.rotated) return true;
+    const Rect& r = shown.pixels;
+    // One pixel wider on each side: linear filtering carries the edge pixels half a pixel out.
+    const float left = std::max(r.minX(), visible.minX() - 1);
+    const float right = std::min(r.maxX(), visible.maxX() + 1);
+    const float top = std::max(r.minY(), visible.minY() - 1);
+    const float bottom = std::min(r.maxY(), visible.maxY() + 1);
+    if (left >= right || top >= bottom) return false;
+    // Texture x runs with local x (against it when flipped); texture y runs down, local y up.
+    const float x = local.minX() + (shown.flipX ? r.maxX() - right : left - r.minX());
+    const float y = local.minY() + (shown.flipY ? top - r.minY() : r.maxY() - bottom);
+    local = {x, y, right - left, bottom - top};
+    shown.pixels = {left, top, right - left, bottom - top};
+    return true;
+}
+
 void Sprite::draw(Renderer& renderer, const AffineTransform& toTarget) {
     if (!texture_ || rect_.size.empty() || getDisplayedOpacity() == 0) return;
+    Rect local = quadRect();
+    TextureRegion shown = region();
+    const bool mayTrim = blend_.keepsDestinationUnderTransparent() && !renderer.marksWholeQuads();
+    if (mayTrim && !trimToVisible(local, shown)) return;
     Quad quad =
-        QuadBuilder::textured(toTarget, quadRect(), *texture_, region(),
+        QuadBuilder::textured(toTarget, local, *texture_, shown,
                               QuadBuilder::tint(getDisplayedColor(), getDisplayedOpacity()));
-    renderer.drawQuads(texture_.get(), blend_, {&quad, 1});
+    renderer.drawQuads(texture_.get(), drawBlend(), {&quad, 1});
 }
 
 }  // namespace engine

@@ -57,9 +57,13 @@ class Sprite : public Node {
     // which pixels it shows (progress timers draw parts of it).
     Rect quadRect() const;
     TextureRegion region() const;
+    // The blend draw() uses: an opaque picture at full opacity with the default blend replaces
+    // what lies beneath it, which spares the rasterizer reading and mixing the destination.
+    BlendFunc drawBlend() const;
 
   private:
     void applyFrame(SpriteFrame* frame);
+    bool trimToVisible(Rect& local, TextureRegion& shown) const;
 
     Ref<Texture2D> texture_;
     Ref<SpriteFrame> frame_;

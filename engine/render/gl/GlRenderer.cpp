@@ -131,11 +131,8 @@ void GlRenderer::beginFrame(Size designSize) {
     drawingMask_ = false;
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     applyTarget();
-    glStencilMask(0xFF);
-    glClearColor(clearColour_.r * clearColour_.a, clearColour_.g * clearColour_.a,
-                 clearColour_.b * clearColour_.a, clearColour_.a);
-    glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    colourClearPending_ = stencilClearPending_ = true;
+    frameCover_.reset();
 }
 
 void GlRenderer::endFrame() {
@@ -147,6 +144,7 @@ void GlRenderer::endFrame() {
     drawingMask_ = false;
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     applyTarget();
+    if (colourClearPending_) clearFrame(true, false);  // nothing was drawn on the frame
     // A swap chain loses the frame on present, so it is presented when the next frame
     // begins: until then readFramePixels() still finds it in the back buffer. Drawing it
     // offscreen and copying it over instead would cost a full-screen pass every frame.
@@ -175,7 +173,52 @@ void GlRenderer::drawQuads(Texture2D* texture, BlendFunc blend, std::span<const 
         batchVersion_ = texture ? texture->version() : 0;
     }
     if (drawingMask_) markClipArea(quads);
+    if (colourClearPending_) noteFrameCover(blend, quads);
     batch_->add(quads);
+}
+
+// Records what quads that replace the frame's pixels cover until the first batch is drawn.
+void GlRenderer::noteFrameCover(BlendFunc blend, std::span<const Quad> quads) {
+    if (!onFrame() || drawingMask_ || blend != BlendFunc::replace()) return;
+    for (const Quad& q : quads) {
+        bool upright = q.bl.pos.x == q.tl.pos.x && q.br.pos.x == q.tr.pos.x &&
+                       q.bl.pos.y == q.br.pos.y && q.tl.pos.y == q.tr.pos.y;
+        if (!upright) continue;
+        Vec2 low{std::min(q.bl.pos.x, q.br.pos.x), std::min(q.bl.pos.y, q.tl.pos.y)};
+        Vec2 high{std::max(q.bl.pos.x, q.br.pos.x), std::max(q.bl.pos.y, q.tl.pos.y)};
+        frameCover_.add({low, Size(high.x - low.x, high.y - low.y)});
+    }
+}
+
+// Before the frame's first batch is drawn: the clear is left out only when that batch replaces
+// every pixel (no blending, no stencil test, its quads covering the whole frame).
+void GlRenderer::settleFrameClear() {
+    if (!colourClearPending_ || !onFrame()) return;
+    bool replacesAll = batchBlend_ == BlendFunc::replace() && !drawingMask_ &&
+                       current().clipLevel == 0 && frameCover_.covers(current().projection);
+    if (replacesAll) {
+        colourClearPending_ = false;
+        return;
+    }
+    clearFrame(true, false);
+}
+
+void GlRenderer::clearFrame(bool colour, bool stencil) {
+    GLbitfield bits = 0;
+    if (colour) {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(clearColour_.r * clearColour_.a, clearColour_.g * clearColour_.a,
+                     clearColour_.b * clearColour_.a, clearColour_.a);
+        bits |= GL_COLOR_BUFFER_BIT;
+        colourClearPending_ = false;
+    }
+    if (stencil) {
+        glStencilMask(0xFF);
+        glClearStencil(0);
+        bits |= GL_STENCIL_BUFFER_BIT;
+        stencilClearPending_ = false;
+    }
+    if (bits) glClear(bits);
 }
 
 void GlRenderer::markClipArea(std::span<const Quad> quads) {
@@ -222,6 +265,7 @@ GlTexture* GlRenderer::prepareTexture(Texture2D* texture) {
 
 void GlRenderer::flush() {
     if (batch_->empty()) return;
+    settleFrameClear();
     const GlProgram& program = drawingMask_ && maskThreshold_ < 1 ? *maskProgram_ : *plainProgram_;
     program.use();
     program.setProjection(current().projection.width, current().projection.height);
@@ -250,6 +294,10 @@ Quad GlRenderer::fullTargetQuad() {
 }
 
 void GlRenderer::applyBlend(BlendFunc blend) {
+    if (blend == BlendFunc::replace()) {  // the same pixels without reading the destination
+        glDisable(GL_BLEND);
+        return;
+    }
     glEnable(GL_BLEND);
     glBlendFunc(glFactor(blend.src), glFactor(blend.dst));
 }
@@ -261,6 +309,7 @@ void GlRenderer::applyBlend(BlendFunc blend) {
 
 void GlRenderer::beginClipMask(float alphaThreshold, bool inverted) {
     flush();
+    if (onFrame()) clearFrame(colourClearPending_, stencilClearPending_);
     int parent = current().clipLevel;
     if (parent >= 255) {
         log("GlRenderer: clips nested deeper than the stencil holds");
@@ -365,6 +414,7 @@ void GlRenderer::clearTarget(Color4F colour) {
     glClearColor(colour.r * colour.a, colour.g * colour.a, colour.b * colour.a, colour.a);
     glClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (onFrame()) colourClearPending_ = stencilClearPending_ = false;
     current().clipLevel = 0;
     current().clips.clear();
     applyStencil();

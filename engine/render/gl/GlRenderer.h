@@ -2,11 +2,14 @@
 // The OpenGL ES 2 renderer. Quads are batched: one draw call per run of quads with the same
 // texture and blend; any state change (texture, blend, clip, target) flushes. Textures are
 // uploaded on first use and again when their version changed. Clipping uses the stencil
-// buffer, one level per nested clip. The context must outlive the renderer and be current.
+// buffer, one level per nested clip. The frame is cleared when its first batch is drawn, and
+// not at all when that batch replaces every pixel (an opaque picture over the whole frame);
+// its stencil only before its first clip. The context must outlive the renderer and be current.
 
 #include <memory>
 #include <vector>
 
+#include "engine/render/RectCover.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/GlContext.h"
 
@@ -39,6 +42,7 @@ class GlRenderer : public Renderer {
     void beginClipMask(float alphaThreshold, bool inverted) override;
     void endClipMask() override;
     void popClip() override;
+    bool marksWholeQuads() const override { return drawingMask_ && maskThreshold_ >= 1; }
 
     Ref<RenderTarget> createRenderTarget(int width, int height) override;
     void pushTarget(RenderTarget* target) override;
@@ -68,6 +72,10 @@ class GlRenderer : public Renderer {
     };
 
     void flush();
+    bool onFrame() const { return targets_.size() == 1; }
+    void noteFrameCover(BlendFunc blend, std::span<const Quad> quads);
+    void settleFrameClear();
+    void clearFrame(bool colour, bool stencil);
     void drawNow(const Quad& quad);  // a quad with the white texture, outside any batch
     Quad fullTargetQuad();
     void markClipArea(std::span<const Quad> quads);
@@ -92,6 +100,9 @@ class GlRenderer : public Renderer {
     bool drawingMask_ = false;
     float maskThreshold_ = 1;
     Color4F clearColour_{0, 0, 0, 1};
+    bool colourClearPending_ = false;
+    bool stencilClearPending_ = false;
+    RectCover frameCover_;  // what the replacing quads of the frame's first batch cover
     bool presentPending_ = false;
     int drawCallsThisFrame_ = 0;
     int drawCallsLastFrame_ = 0;
