@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/base/Log.h"
@@ -171,10 +172,39 @@ void GlRenderer::drawQuads(Texture2D* texture, BlendFunc blend, std::span<const 
         batchTexture_ = texture;
         batchBlend_ = blend;
         batchVersion_ = texture ? texture->version() : 0;
+        batchTexelsOnPixels_ = texture && texture->linearFilter;
     }
+    if (batchTexelsOnPixels_) batchTexelsOnPixels_ = showsTexelsOnPixels(*texture, quads);
     if (drawingMask_) markClipArea(quads);
     if (colourClearPending_) noteFrameCover(blend, quads);
     batch_->add(quads);
+}
+
+// Whether every quad shows its texels one to one on whole pixels, upright: linear filtering
+// then samples each texel at its centre, which nearest filtering gives as well, for less work.
+// Positions within a small fraction of a pixel count as whole; no filter weight sees them.
+bool GlRenderer::showsTexelsOnPixels(const Texture2D& texture, std::span<const Quad> quads) {
+    constexpr float kTolerance = 1.0f / 512;
+    auto whole = [](float value) { return std::abs(value - std::round(value)) <= kTolerance; };
+    auto same = [](float a, float b) { return std::abs(a - b) <= kTolerance; };
+    const float toPixelsX = current().viewport.width / current().projection.width;
+    const float toPixelsY = current().viewport.height / current().projection.height;
+    const float texelsWide = float(texture.pixelsWide()), texelsHigh = float(texture.pixelsHigh());
+    for (const Quad& q : quads) {
+        const float left = q.bl.pos.x * toPixelsX, right = q.br.pos.x * toPixelsX;
+        const float bottom = q.bl.pos.y * toPixelsY, top = q.tl.pos.y * toPixelsY;
+        bool upright = q.tl.pos.x == q.bl.pos.x && q.tr.pos.x == q.br.pos.x &&
+                       q.br.pos.y == q.bl.pos.y && q.tr.pos.y == q.tl.pos.y;
+        bool axisTexels =
+            q.br.v == q.bl.v && q.tl.u == q.bl.u && q.tr.u == q.br.u && q.tr.v == q.tl.v;
+        if (!upright || !axisTexels || !whole(left) || !whole(right) || !whole(bottom) ||
+            !whole(top) || !whole(q.bl.u * texelsWide) || !whole(q.bl.v * texelsHigh) ||
+            !same(std::abs(q.br.u - q.bl.u) * texelsWide, std::abs(right - left)) ||
+            !same(std::abs(q.tl.v - q.bl.v) * texelsHigh, std::abs(top - bottom))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Records what quads that replace the frame's pixels cover until the first batch is drawn.
@@ -273,7 +303,7 @@ void GlRenderer::flush() {
     if (batchTexture_) {
         auto* gl = static_cast<GlTexture*>(batchTexture_->backend());
         glBindTexture(GL_TEXTURE_2D, gl->name());
-        gl->setLinearFilter(batchTexture_->linearFilter);
+        gl->setLinearFilter(batchTexture_->linearFilter && !batchTexelsOnPixels_);
     } else {
         glBindTexture(GL_TEXTURE_2D, white_->name());
     }

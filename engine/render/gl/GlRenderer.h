@@ -1,7 +1,8 @@
 #pragma once
 // The OpenGL ES 2 renderer. Quads are batched: one draw call per run of quads with the same
 // texture and blend; any state change (texture, blend, clip, target) flushes. Textures are
-// uploaded on first use and again when their version changed. Clipping uses the stencil
+// uploaded on first use and again when their version changed; a batch whose quads show their
+// texels one to one on whole pixels is sampled with nearest filtering. Clipping uses the stencil
 // buffer, one level per nested clip. The frame is cleared when its first batch is drawn, and
 // not at all when that batch replaces every pixel (an opaque picture over the whole frame);
 // its stencil only before its first clip. The context must outlive the renderer and be current.
@@ -73,6 +74,7 @@ class GlRenderer : public Renderer {
 
     void flush();
     bool onFrame() const { return targets_.size() == 1; }
+    bool showsTexelsOnPixels(const Texture2D& texture, std::span<const Quad> quads);
     void noteFrameCover(BlendFunc blend, std::span<const Quad> quads);
     void settleFrameClear();
     void clearFrame(bool colour, bool stencil);
@@ -97,6 +99,7 @@ class GlRenderer : public Renderer {
     Ref<Texture2D> batchTexture_;
     BlendFunc batchBlend_;
     unsigned batchVersion_ = 0;
+    bool batchTexelsOnPixels_ = false;  // drawn with nearest filtering: the same pixels
     bool drawingMask_ = false;
     float maskThreshold_ = 1;
     Color4F clearColour_{0, 0, 0, 1};

@@ -245,3 +245,55 @@ TEST_F(GlFillTest, ClipAfterACoveringPictureStartsFromAClearStencil) {
         EXPECT_NE(colourAt(image, 5, 5), green);
     }
 }
+
+// Texels shown one to one on whole pixels are sampled with nearest filtering, which must give
+// exactly what linear filtering gives there: the texels themselves. Anything else (between
+// pixels, scaled, or batched with such a quad) stays filtered.
+TEST_F(GlFillTest, TexelsOnWholePixelsShowExactlyAndEverythingElseStaysFiltered) {
+    Image picture = opaqueImage(16, 12);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 16; ++x)
+            if ((x + y) % 2) picture.pixel(x, y)[1] = 255;  // neighbours differ
+    auto texture = Texture2D::createWithImage(picture);
+    auto texel = [&](int x, int yFromTop, bool flipX = false) {
+        const uint8_t* p = picture.pixel(flipX ? 15 - x : x, yFromTop);
+        return Color4B{p[0], p[1], p[2], 255};
+    };
+    auto placed = [&](Vec2 position, float scale = 1, bool flipX = false) {
+        auto sprite = Sprite::createWithTexture(texture);
+        sprite->setAnchorPoint({0, 0});
+        sprite->setPosition(position);
+        sprite->setScale(scale);
+        sprite->setFlippedX(flipX);
+        return sprite;
+    };
+    auto showsTexels = [&](const Image& image, Vec2 at, bool flipX) {
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 16; ++x)
+                if (colourAt(image, int(at.x) + x, int(at.y) + 11 - y) != texel(x, y, flipX))
+                    return false;
+        return true;
+    };
+    for (bool flipX : {false, true}) {
+        SCOPED_TRACE(flipX ? "flipped" : "upright");
+        auto sprite = placed({10, 20}, 1, flipX);
+        EXPECT_TRUE(showsTexels(drawAlone({sprite.get()}), {10, 20}, flipX));
+    }
+
+    // Half a pixel to the right: each pixel mixes two texels, as linear filtering does.
+    Image between = drawAlone({placed({10.5f, 20}).get()});
+    Color4B left = texel(3, 11), right = texel(4, 11), seen = colourAt(between, 14, 20);
+    EXPECT_NEAR(seen.g, (left.g + right.g) / 2, 2) << "filtered between pixels";
+
+    // Scaled up twice: every other pixel mixes texels.
+    Image scaled = drawAlone({placed({10, 20}, 2).get()});
+    EXPECT_NE(colourAt(scaled, 10 + 2 * 3 + 1, 20), texel(3, 11));
+    EXPECT_NE(colourAt(scaled, 10 + 2 * 3 + 1, 20), texel(4, 11));
+
+    // One batch with a quad between pixels: the exact one still shows its texels.
+    auto exact = placed({2, 2}), off = placed({40.5f, 30});
+    Image mixed = drawAlone({exact.get(), off.get()});
+    EXPECT_EQ(renderer->drawCallsLastFrame(), 1);
+    EXPECT_TRUE(showsTexels(mixed, {2, 2}, false));
+    EXPECT_NEAR(colourAt(mixed, 44, 30).g, (left.g + right.g) / 2, 2);
+}
