@@ -23,7 +23,6 @@ Ref<Texture2D> Texture2D::createFromFile(std::string path, int width, int height
     texture->image_.height = height;
     texture->sourceFile_ = std::move(path);
     texture->released_ = true;
-    texture->forgetMeasure();
     return texture;
 }
 
@@ -32,7 +31,6 @@ Ref<Texture2D> Texture2D::createGpuOnly(int width, int height) {
     texture->image_.width = width;
     texture->image_.height = height;
     texture->gpuOnly = true;
-    texture->forgetMeasure();
     return texture;
 }
 
@@ -74,6 +72,7 @@ void Texture2D::reloadPixels() const {
 
 void Texture2D::measurePixels() const {
     const Image::Coverage coverage = image_.coverage();
+    measured_ = true;
     opaque_ = coverage.opaque;
     visible_ = Rect(float(coverage.left), float(coverage.top),
                     float(coverage.right - coverage.left), float(coverage.bottom - coverage.top));
@@ -81,8 +80,7 @@ void Texture2D::measurePixels() const {
 
 // Nothing is known of pixels not seen yet, or about to change: all of them may show.
 void Texture2D::forgetMeasure() const {
-    opaque_ = false;
-    visible_ = Rect(0, 0, float(image_.width), float(image_.height));
+    measured_ = false;
 }
 
 }  // namespace engine

@@ -58,8 +58,10 @@ class Texture2D : public Object {
     // visible). An opaque picture at full opacity may replace what lies beneath it instead of
     // being blended with it; outside the visible rectangle (texture pixels, top-left origin)
     // every pixel is fully transparent, so sprites need not draw there.
-    bool isOpaque() const { return opaque_; }
-    const Rect& visibleRect() const { return visible_; }
+    bool isOpaque() const { return measured_ && opaque_; }
+    Rect visibleRect() const {
+        return measured_ ? visible_ : Rect(0, 0, float(image_.width), float(image_.height));
+    }
 
     // Whether the texture is sampled with linear (true) or nearest filtering.
     bool linearFilter = true;
@@ -78,6 +80,7 @@ class Texture2D : public Object {
 
     mutable Image image_;
     mutable bool released_ = false;
+    mutable bool measured_ = false;
     mutable bool opaque_ = false;
     mutable Rect visible_;
     std::string sourceFile_;

@@ -136,6 +136,32 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
     rotated_ = rotated;
     frameOffset_ = {};
     setContentSize(untrimmedSize);
+    localQuadDirty_ = true;
+}
+
+void Sprite::setFlippedX(bool flipped) {
+    flipX_ = flipped;
+    localQuadDirty_ = true;
+}
+
+void Sprite::setFlippedY(bool flipped) {
+    flipY_ = flipped;
+    localQuadDirty_ = true;
+}
+
+void Sprite::setContentSize(const Size& size) {
+    Node::setContentSize(size);
+    localQuadDirty_ = true;
+}
+
+void Sprite::updateDisplayedOpacity(uint8_t parentOpacity) {
+    Node::updateDisplayedOpacity(parentOpacity);
+    localQuadDirty_ = true;
+}
+
+void Sprite::updateDisplayedColor(const Color3B& parentColor) {
+    Node::updateDisplayedColor(parentColor);
+    localQuadDirty_ = true;
 }
 
 Rect Sprite::quadRect() const {
@@ -162,7 +188,7 @@ BlendFunc Sprite::drawBlend() const {
 // transparent borders change nothing under a blend that keeps the destination there, so the
 // rasterizer is spared them. False when nothing of the region shows.
 bool Sprite::trimToVisible(Rect& local, TextureRegion& shown) const {
-    const Rect& visible = texture_->visibleRect();
+    const Rect visible = texture_->visibleRect();
     if (visible.size.empty()) return false;
     if (shown.rotated) return true;
     const Rect& r = shown.pixels;
@@ -180,15 +206,35 @@ bool Sprite::trimToVisible(Rect& local, TextureRegion& shown) const {
     return true;
 }
 
-void Sprite::draw(Renderer& renderer, const AffineTransform& toTarget) {
-    if (!texture_ || rect_.size.empty() || getDisplayedOpacity() == 0) return;
+void Sprite::buildLocalQuad(bool trim) {
     Rect local = quadRect();
     TextureRegion shown = region();
-    const bool mayTrim = blend_.keepsDestinationUnderTransparent() && !renderer.marksWholeQuads();
-    if (mayTrim && !trimToVisible(local, shown)) return;
-    Quad quad =
-        QuadBuilder::textured(toTarget, local, *texture_, shown,
+    localQuadShows_ = !trim || trimToVisible(local, shown);
+    localQuad_ =
+        QuadBuilder::textured(AffineTransform::identity(), local, *texture_, shown,
                               QuadBuilder::tint(getDisplayedColor(), getDisplayedOpacity()));
+    localQuadTextureWide_ = texture_->pixelsWide();
+    localQuadTextureHigh_ = texture_->pixelsHigh();
+    localQuadTrimmed_ = trim;
+    localQuadVisible_ = texture_->visibleRect();
+    localQuadDirty_ = false;
+}
+
+// The texture's visible pixels become known when it is first decoded, after the first draw.
+bool Sprite::localQuadOutdated(bool trim) const {
+    return localQuadDirty_ || texture_->pixelsWide() != localQuadTextureWide_ ||
+           texture_->pixelsHigh() != localQuadTextureHigh_ || trim != localQuadTrimmed_ ||
+           (trim && texture_->visibleRect() != localQuadVisible_);
+}
+
+void Sprite::draw(Renderer& renderer, const AffineTransform& toTarget) {
+    if (!texture_ || rect_.size.empty() || getDisplayedOpacity() == 0) return;
+    // Transparent pixels matter under a blend that changes what lies beneath them, and in a
+    // mask whose quads count as whole rectangles.
+    const bool trim = blend_.keepsDestinationUnderTransparent() && !renderer.marksWholeQuads();
+    if (localQuadOutdated(trim)) buildLocalQuad(trim);
+    if (!localQuadShows_) return;
+    Quad quad = QuadBuilder::placed(toTarget, localQuad_);
     renderer.drawQuads(texture_.get(), drawBlend(), {&quad, 1});
 }
 

@@ -35,24 +35,28 @@ GlQuadBatch::~GlQuadBatch() {
     glDeleteBuffers(1, &indexBuffer_);
 }
 
+void GlQuadBatch::grow(size_t quads) {
+    quads_.resize(std::max(quads, quads_.size() * 2));
+}
+
 int GlQuadBatch::draw() {
-    if (quads_.empty()) return 0;
+    if (count_ == 0) return 0;
     uploadVertices();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     int calls = 0;
-    for (size_t first = 0; first < quads_.size(); first += maxQuadsPerDraw) {
-        size_t count = std::min(maxQuadsPerDraw, quads_.size() - first);
+    for (size_t first = 0; first < count_; first += maxQuadsPerDraw) {
+        size_t count = std::min(maxQuadsPerDraw, count_ - first);
         // Each draw starts its attributes at its first quad, so the indices stay below 65536.
         bindAttributes(first * sizeof(Quad));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT, nullptr);
         ++calls;
     }
-    quads_.clear();
+    count_ = 0;
     return calls;
 }
 
 void GlQuadBatch::uploadVertices() {
-    size_t bytes = quads_.size() * sizeof(Quad);
+    size_t bytes = count_ * sizeof(Quad);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     if (bytes > vertexCapacityBytes_) {
         vertexCapacityBytes_ = std::max(bytes, vertexCapacityBytes_ * 2);

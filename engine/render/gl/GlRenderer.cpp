@@ -162,22 +162,26 @@ void GlRenderer::presentPendingFrame() {
 // --- quads ------------------------------------------------------------------------------
 
 void GlRenderer::drawQuads(Texture2D* texture, BlendFunc blend, std::span<const Quad> quads) {
-    if (quads.empty() || !current().valid) return;
-    // The texture of a run was prepared when the run began; only new pixels end it early.
+    // The texture of a run was prepared when the run began; only new pixels end it early. A
+    // batch is only started on a target that can be drawn into.
     bool sameRun = !batch_->empty() && texture == batchTexture_.get() && blend == batchBlend_ &&
                    (!texture || texture->version() == batchVersion_);
-    if (!sameRun) {
-        flush();
-        if (texture && !prepareTexture(texture)) return;
-        batchTexture_ = texture;
-        batchBlend_ = blend;
-        batchVersion_ = texture ? texture->version() : 0;
-        batchTexelsOnPixels_ = texture && texture->linearFilter;
-    }
+    if (!sameRun && !beginRun(texture, blend, quads.size())) return;
     if (batchTexelsOnPixels_) batchTexelsOnPixels_ = showsTexelsOnPixels(*texture, quads);
     if (drawingMask_) markClipArea(quads);
     if (colourClearPending_) noteFrameCover(blend, quads);
     batch_->add(quads);
+}
+
+bool GlRenderer::beginRun(Texture2D* texture, BlendFunc blend, size_t quads) {
+    if (quads == 0 || !current().valid) return false;
+    flush();
+    if (texture && !prepareTexture(texture)) return false;
+    batchTexture_ = texture;
+    batchBlend_ = blend;
+    batchVersion_ = texture ? texture->version() : 0;
+    batchTexelsOnPixels_ = texture && texture->linearFilter;
+    return true;
 }
 
 // Whether every quad shows its texels one to one on whole pixels, upright: linear filtering

@@ -73,6 +73,9 @@ class GlRenderer : public Renderer {
     };
 
     void flush();
+    // Flushes the batch and starts one of `texture` and `blend`; false when the quads are
+    // dropped (none, a target that cannot be drawn into, a texture that cannot be used).
+    bool beginRun(Texture2D* texture, BlendFunc blend, size_t quads);
     bool onFrame() const { return targets_.size() == 1; }
     bool showsTexelsOnPixels(const Texture2D& texture, std::span<const Quad> quads);
     void noteFrameCover(BlendFunc blend, std::span<const Quad> quads);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "RecordingRenderer.h"
 #include "engine/assets/SpriteFrameCache.h"
@@ -155,6 +157,91 @@ TEST(Sprite, OpacityAndColourArePremultipliedIntoTheVertices) {
     EXPECT_EQ(c, (Color4B{128, 64, 0, 128}));
     sprite->setOpacity(0);
     EXPECT_TRUE(drawsOf(*sprite).empty());
+}
+
+// A sprite keeps its quad between frames; whatever changes after it was drawn must show in the
+// next draw just as it would in a sprite made with that change.
+TEST(Sprite, ChangesAfterTheFirstDrawShowInTheNextOne) {
+    struct Case {
+        const char* name;
+        std::function<void(Node& parent, Sprite& sprite)> change;
+        bool moves = true;  // false: the quad lands where it was (but from other parts)
+    };
+    Ref<Texture2D> other = sheet();
+    auto trimmed = SpriteFrame::create(sheet(), {100, 0, 20, 10}, true, {3, 2}, {30, 20});
+    const Case cases[] = {
+        {"a sheet frame", [&](Node&, Sprite& s) { s.setSpriteFrame(trimmed.get()); }},
+        {"a texture rect",
+         [](Node&, Sprite& s) {
+             s.setTextureRect({0, 0, 30, 20});
+         }},
+        {"another texture", [&](Node&, Sprite& s) { s.setTexture(other); }},
+        {"the texture's pixels resized",
+         [](Node&, Sprite& s) {
+             s.getTexture()->mutableImage() = Image::blank(400, 50);
+             s.getTexture()->markDirty();
+         }},
+        {"flipped in x", [](Node&, Sprite& s) { s.setFlippedX(true); }},
+        {"flipped in y", [](Node&, Sprite& s) { s.setFlippedY(true); }},
+        {"a colour",
+         [](Node&, Sprite& s) {
+             s.setColor({255, 128, 0});
+         }},
+        {"an opacity", [](Node&, Sprite& s) { s.setOpacity(100); }},
+        {"the parent's opacity", [](Node& p, Sprite&) { p.setOpacity(90); }},
+        {"the parent's colour",
+         [](Node& p, Sprite&) {
+             p.setColor({0, 255, 0});
+         }},
+        {"a content size about the centre",
+         [](Node&, Sprite& s) {
+             s.setContentSize({80, 80});
+         },
+         false},
+        {"a position", [](Node&, Sprite& s) { s.setPosition(5, 7); }},
+        {"a scale", [](Node&, Sprite& s) { s.setScale(2, 0.5f); }},
+        {"a rotation", [](Node&, Sprite& s) { s.setRotation(30); }},
+        {"an anchor",
+         [](Node&, Sprite& s) {
+             s.setAnchorPoint({1, 0});
+         }},
+        {"the anchor ignored", [](Node&, Sprite& s) { s.setIgnoreAnchorPointForPosition(true); }},
+        {"the parent moved", [](Node& p, Sprite&) { p.setPosition(-3, 4); }},
+    };
+    auto sameQuad = [](const Quad& a, const Quad& b) {
+        auto same = [](const QuadVertex& x, const QuadVertex& y) {
+            return x.pos == y.pos && x.u == y.u && x.v == y.v && x.color == y.color;
+        };
+        return same(a.bl, b.bl) && same(a.br, b.br) && same(a.tl, b.tl) && same(a.tr, b.tr);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<Texture2D> texture = sheet();
+        auto makeScene = [&] {
+            auto parent = Node::create();
+            parent->setCascadeOpacityEnabled(true);
+            parent->setCascadeColorEnabled(true);
+            auto sprite = Sprite::createWithTexture(texture, {20, 10, 50, 40});
+            parent->addChild(sprite);
+            return std::pair{parent, sprite};
+        };
+        auto [drawnParent, drawn] = makeScene();
+        auto before = drawsOf(*drawnParent);
+        auto [freshParent, fresh] = makeScene();
+        c.change(*drawnParent, *drawn);
+        c.change(*freshParent, *fresh);
+        auto after = drawsOf(*drawnParent);
+        auto expected = drawsOf(*freshParent);
+        ASSERT_EQ(after.size(), 1u);
+        ASSERT_EQ(expected.size(), 1u);
+        if (c.moves) {
+            EXPECT_FALSE(sameQuad(after[0].quad, before[0].quad) &&
+                         after[0].texture == before[0].texture)
+                << "the change shows";
+        }
+        EXPECT_TRUE(sameQuad(after[0].quad, expected[0].quad)) << "as in a sprite made so";
+        EXPECT_EQ(after[0].texture, expected[0].texture);
+    }
 }
 
 TEST(Scale9Sprite, CornersKeepTheirSizeWhenStretched) {
