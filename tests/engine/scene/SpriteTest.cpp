@@ -10,6 +10,7 @@
 
 #include "RecordingRenderer.h"
 #include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/ParallaxNode.h"
 #include "engine/scene/ProgressTimer.h"
@@ -147,6 +148,21 @@ TEST(Sprite, TransparentBordersAreLeftOutOfTheQuadOnly) {
     auto invisible = Sprite::createWithTexture(Texture2D::createWithImage(Image::blank(8, 8)));
     EXPECT_TRUE(drawsOf(*invisible).empty());
     EXPECT_EQ(invisible->getContentSize(), (Size{8, 8}));
+}
+
+// A picture file is measured when it is decoded, usually on its first upload: the sprite's kept
+// quad is the whole picture until then and only the visible part afterwards.
+TEST(Sprite, APictureFromAFileIsTrimmedOnceItsPixelsAreKnown) {
+    test::Harness h;
+    const std::string path = h.writableDir() + "bordered.png";
+    ASSERT_TRUE(bordered()->image().savePng(path));
+    Ref<Texture2D> texture = TextureCache::getInstance()->addImage(path);
+    ASSERT_TRUE(texture);
+    auto sprite = Sprite::createWithTexture(texture);
+    sprite->setAnchorPoint({0, 0});
+    expectNear(drawsOf(*sprite).at(0).quad.bl.pos, {0, 0}, "not decoded yet: all of it");
+    texture->image();
+    expectNear(drawsOf(*sprite).at(0).quad.bl.pos, {6, 6}, "decoded: what shows");
 }
 
 TEST(Sprite, OpacityAndColourArePremultipliedIntoTheVertices) {
