@@ -121,6 +121,32 @@ void Image::premultiply() {
     }
 }
 
+Image::Coverage Image::coverage() const {
+    Coverage result;
+    if (empty() || rgba.size() < static_cast<size_t>(width) * height * 4) return result;
+    bool opaque = true;
+    int left = width, right = 0, top = height, bottom = 0;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = pixel(0, y);
+        int first = -1, last = -1;
+        for (int x = 0; x < width; ++x) {
+            const uint8_t alpha = row[x * 4 + 3];
+            opaque = opaque && alpha == 255;
+            if (alpha == 0) continue;
+            if (first < 0) first = x;
+            last = x;
+        }
+        if (first < 0) continue;
+        left = std::min(left, first);
+        right = std::max(right, last + 1);
+        top = std::min(top, y);
+        bottom = y + 1;
+    }
+    result.opaque = opaque;
+    if (top < bottom) result = {opaque, left, top, right, bottom};
+    return result;
+}
+
 namespace {
 uint32_t bigEndian(const std::vector<uint8_t>& b, size_t at, int bytes) {
     uint32_t value = 0;

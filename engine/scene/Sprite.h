@@ -58,6 +58,9 @@ class Sprite : public Node {
     // which pixels it shows (progress timers draw parts of it).
     Rect quadRect() const;
     TextureRegion region() const;
+    // The blend draw() uses: an opaque picture at full opacity with the default blend replaces
+    // what lies beneath it, which spares the rasterizer reading and mixing the destination.
+    BlendFunc drawBlend() const;
 
   protected:
     void updateDisplayedOpacity(uint8_t parentOpacity) override;
@@ -66,8 +69,11 @@ class Sprite : public Node {
   private:
     void applyFrame(SpriteFrame* frame);
     // The quad in local coordinates, texture coordinates and colour included; most sprites
-    // only move, so it is built again only after what it shows changed.
-    void buildLocalQuad();
+    // only move, so it is built again only after what it shows changed. Trimmed to the
+    // texture's visible pixels unless `trim` is false.
+    void buildLocalQuad(bool trim);
+    bool localQuadOutdated(bool trim) const;
+    bool trimToVisible(Rect& local, TextureRegion& shown) const;
 
     Ref<Texture2D> texture_;
     Ref<SpriteFrame> frame_;
@@ -82,6 +88,9 @@ class Sprite : public Node {
     Quad localQuad_;
     bool localQuadDirty_ = true;
     int localQuadTextureWide_ = 0, localQuadTextureHigh_ = 0;  // the texture coordinates' base
+    bool localQuadTrimmed_ = false;
+    bool localQuadShows_ = true;  // false: trimmed to nothing
+    Rect localQuadVisible_;       // the texture's visible pixels it was trimmed to
 };
 
 }  // namespace engine
