@@ -41,6 +41,38 @@ void main() {
 }
 )";
 
+// Point sprites: a point per upright square quad, its texture rectangle (origin at the top
+// left, size) spread over the point.
+const char* const pointVertexShader = R"(
+attribute vec2 a_position;
+attribute float a_size;
+attribute vec4 a_texCoord;
+attribute vec4 a_colour;
+uniform vec4 u_projection;
+varying vec4 v_texRect;
+varying vec4 v_colour;
+void main() {
+    gl_Position = vec4(a_position * u_projection.xy + u_projection.zw, 0.0, 1.0);
+    gl_PointSize = a_size;
+    v_texRect = a_texCoord;
+    v_colour = a_colour;
+}
+)";
+
+const char* const pointFragmentShader = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D u_texture;
+varying vec4 v_texRect;
+varying vec4 v_colour;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texRect.xy + gl_PointCoord * v_texRect.zw) * v_colour;
+}
+)";
+
 // Clip masks: only fragments above the threshold mark the stencil.
 const char* const maskFragmentShader = R"(
 precision mediump float;
@@ -102,6 +134,10 @@ GlRenderer::GlRenderer(GlContext& context) : context_(context) {
     context_.makeCurrent();
     plainProgram_ = std::make_unique<GlProgram>(vertexShader, plainFragmentShader);
     maskProgram_ = std::make_unique<GlProgram>(vertexShader, maskFragmentShader);
+    pointProgram_ = std::make_unique<GlProgram>(pointVertexShader, pointFragmentShader);
+    GLfloat pointSizes[2] = {1, 1};
+    glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, pointSizes);
+    maxPointSize_ = pointSizes[1];
     batch_ = std::make_unique<GlQuadBatch>();
     white_ = std::make_unique<GlTexture>(context_.lifetime(), whitePixel(), 1);
     glDisable(GL_DEPTH_TEST);
@@ -116,7 +152,8 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::isValid() const {
-    return context_.isValid() && plainProgram_->isValid() && maskProgram_->isValid();
+    return context_.isValid() && plainProgram_->isValid() && maskProgram_->isValid() &&
+           pointProgram_->isValid();
 }
 
 // --- frame ------------------------------------------------------------------------------
@@ -300,7 +337,10 @@ GlTexture* GlRenderer::prepareTexture(Texture2D* texture) {
 void GlRenderer::flush() {
     if (batch_->empty()) return;
     settleFrameClear();
-    const GlProgram& program = drawingMask_ && maskThreshold_ < 1 ? *maskProgram_ : *plainProgram_;
+    bool points = batchAsPoints();
+    const GlProgram& program = points                               ? *pointProgram_
+                               : drawingMask_ && maskThreshold_ < 1 ? *maskProgram_
+                                                                    : *plainProgram_;
     program.use();
     program.setProjection(current().projection.width, current().projection.height);
     program.setAlphaThreshold(maskThreshold_);
@@ -312,7 +352,16 @@ void GlRenderer::flush() {
         glBindTexture(GL_TEXTURE_2D, white_->name());
     }
     applyBlend(batchBlend_);
-    drawCallsThisFrame_ += batch_->draw();
+    drawCallsThisFrame_ += points ? batch_->drawPoints() : batch_->draw();
+}
+
+// Masks keep to quads: their alpha test belongs to the quad programs.
+bool GlRenderer::batchAsPoints() {
+    if (!pointSprites_ || drawingMask_ || batch_->size() < fewestPointQuads_) return false;
+    const TargetState& state = current();
+    return batch_->convertToPoints(
+        {state.projection, float(state.viewport.width) / state.projection.width,
+         float(state.viewport.height) / state.projection.height, maxPointSize_});
 }
 
 void GlRenderer::drawNow(const Quad& quad) {

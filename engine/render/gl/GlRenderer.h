@@ -7,6 +7,7 @@
 // not at all when that batch replaces every pixel (an opaque picture over the whole frame);
 // its stencil only before its first clip. The context must outlive the renderer and be current.
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,13 @@ class GlRenderer : public Renderer {
 
     bool isValid() const;                                          // shaders compiled and linked
     void setClearColor(Color4F colour) { clearColour_ = colour; }  // the frame's background
+    // Whether batches of at least `fewestQuads` upright squares go to the GPU as points (on by
+    // default). Smaller ones keep to quads: points save work per primitive, and each new
+    // state drawn as points costs the driver a shader compile.
+    void setPointSprites(bool on, size_t fewestQuads = 256) {
+        pointSprites_ = on;
+        fewestPointQuads_ = fewestQuads;
+    }
     // On a window the finished frame is shown when the next one begins, so that it can still
     // be read back until then. Call this to show it at once (before drawing stops a while);
     // readFramePixels() has nothing to read afterwards until the next frame ends.
@@ -73,6 +81,7 @@ class GlRenderer : public Renderer {
     };
 
     void flush();
+    bool batchAsPoints();
     // Flushes the batch and starts one of `texture` and `blend`; false when the quads are
     // dropped (none, a target that cannot be drawn into, a texture that cannot be used).
     bool beginRun(Texture2D* texture, BlendFunc blend, size_t quads);
@@ -95,6 +104,10 @@ class GlRenderer : public Renderer {
     GlContext& context_;
     std::unique_ptr<GlProgram> plainProgram_;
     std::unique_ptr<GlProgram> maskProgram_;
+    std::unique_ptr<GlProgram> pointProgram_;
+    float maxPointSize_ = 1;
+    bool pointSprites_ = true;
+    size_t fewestPointQuads_ = 256;
     std::unique_ptr<GlQuadBatch> batch_;
     std::unique_ptr<GlTexture> white_;
 
