@@ -43,7 +43,12 @@ void BM_JigsawPlayFrame(benchmark::State& state) {
     state.counters["max_ms"] = frames.worst();
     state.counters["draw_calls"] = app.director().getRenderer()->drawCallsLastFrame();
 }
-BENCHMARK(BM_JigsawPlayFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JigsawPlayFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // From the game's creation with empty caches to its first drawn frame: sheets, background,
 // full picture and skeleton loaded, 18 pieces built, textures uploaded.

@@ -202,6 +202,10 @@ void BM_MenuScrollingFrame(benchmark::State& state) {
     state.counters["maxMs"] = frames.worst();
     state.counters["over16ms"] = frames.over(16);
 }
-BENCHMARK(BM_MenuScrollingFrame)->Unit(benchmark::kMillisecond)->Iterations(1200);
+BENCHMARK(BM_MenuScrollingFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1200)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 }  // namespace

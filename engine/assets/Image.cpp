@@ -36,6 +36,43 @@ void Image::premultiply() {
     }
 }
 
+// One pass that the compiler vectorises (the alpha bits of each row, and-ed and or-ed), then
+// only the rows that show anything are searched from both ends for their first and last
+// visible pixel. Decoding a large picture must not take noticeably longer for it.
+Image::Coverage Image::coverage() const {
+    Coverage result;
+    if (empty() || rgba.size() < static_cast<size_t>(width) * height * 4) return result;
+    const uint8_t alphaBytes[4] = {0, 0, 0, 255};
+    uint32_t alphaMask = 0;
+    std::memcpy(&alphaMask, alphaBytes, 4);
+    uint32_t everyAlpha = alphaMask;
+    int left = width, right = 0, top = height, bottom = 0;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = pixel(0, y);
+        uint32_t rowEvery = alphaMask, rowAny = 0;
+        for (int x = 0; x < width; ++x) {
+            uint32_t value;
+            std::memcpy(&value, row + 4 * x, 4);
+            rowEvery &= value & alphaMask;
+            rowAny |= value & alphaMask;
+        }
+        everyAlpha &= rowEvery;
+        if (rowAny == 0) continue;
+        int first = 0, last = width - 1;
+        while (row[first * 4 + 3] == 0)
+            ++first;
+        while (row[last * 4 + 3] == 0)
+            --last;
+        left = std::min(left, first);
+        right = std::max(right, last + 1);
+        top = std::min(top, y);
+        bottom = y + 1;
+    }
+    result.opaque = everyAlpha == alphaMask;
+    if (top < bottom) result = {result.opaque, left, top, right, bottom};
+    return result;
+}
+
 namespace {
 uint32_t bigEndian(const std::vector<uint8_t>& b, size_t at, int bytes) {
     uint32_t value = 0;

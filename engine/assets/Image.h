@@ -21,6 +21,14 @@ struct Image {
     static Image blank(int width, int height);  // transparent black
     void premultiply();
 
+    // What the picture shows: whether every pixel is fully opaque, and the bounds of the
+    // pixels that are not fully transparent (right and bottom exclusive; all 0 when none is).
+    struct Coverage {
+        bool opaque = false;
+        int left = 0, top = 0, right = 0, bottom = 0;
+    };
+    Coverage coverage() const;
+
     // Pictures wider or taller are refused before decoding: a small file can claim a size
     // whose pixels would not fit in memory.
     static constexpr int kMaxSide = 4096;

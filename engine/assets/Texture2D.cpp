@@ -13,6 +13,7 @@ Ref<Texture2D> Texture2D::createWithImage(Image image) {
 Ref<Texture2D> Texture2D::createWithPremultiplied(Image image) {
     auto texture = make<Texture2D>();
     texture->image_ = std::move(image);
+    texture->measurePixels();
     return texture;
 }
 
@@ -41,6 +42,7 @@ const Image& Texture2D::image() const {
 Image& Texture2D::mutableImage() {
     if (released_) reloadPixels();
     sourceFile_.clear();
+    forgetMeasure();  // the caller is about to change the pixels
     return image_;
 }
 
@@ -60,10 +62,25 @@ void Texture2D::reloadPixels() const {
         log("Texture2D: %s does not hold the %dx%d picture it was measured as; shown blank",
             sourceFile_.c_str(), image_.width, image_.height);
         image_ = Image::blank(image_.width, image_.height);
+        measurePixels();
         return;
     }
     image.premultiply();
     image_ = std::move(image);
+    measurePixels();
+}
+
+void Texture2D::measurePixels() const {
+    const Image::Coverage coverage = image_.coverage();
+    measured_ = true;
+    opaque_ = coverage.opaque;
+    visible_ = Rect(float(coverage.left), float(coverage.top),
+                    float(coverage.right - coverage.left), float(coverage.bottom - coverage.top));
+}
+
+// Nothing is known of pixels not seen yet, or about to change: all of them may show.
+void Texture2D::forgetMeasure() const {
+    measured_ = false;
 }
 
 }  // namespace engine

@@ -54,6 +54,15 @@ class Texture2D : public Object {
     void markDirty() { ++version_; }
     unsigned version() const { return version_; }
 
+    // What the pixels show, known once they were decoded (until then: not opaque, all of it
+    // visible). An opaque picture at full opacity may replace what lies beneath it instead of
+    // being blended with it; outside the visible rectangle (texture pixels, top-left origin)
+    // every pixel is fully transparent, so sprites need not draw there.
+    bool isOpaque() const { return measured_ && opaque_; }
+    Rect visibleRect() const {
+        return measured_ ? visible_ : Rect(0, 0, float(image_.width), float(image_.height));
+    }
+
     // Whether the texture is sampled with linear (true) or nearest filtering.
     bool linearFilter = true;
 
@@ -66,9 +75,14 @@ class Texture2D : public Object {
 
   private:
     void reloadPixels() const;
+    void measurePixels() const;
+    void forgetMeasure() const;
 
     mutable Image image_;
     mutable bool released_ = false;
+    mutable bool measured_ = false;
+    mutable bool opaque_ = false;
+    mutable Rect visible_;
     std::string sourceFile_;
     unsigned version_ = 1;
     std::unique_ptr<TextureBackend> backend_;

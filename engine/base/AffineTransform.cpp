@@ -4,11 +4,6 @@
 
 namespace engine {
 
-AffineTransform AffineTransform::operator*(const AffineTransform& m) const {
-    return {a * m.a + c * m.b, b * m.a + d * m.b,        a * m.c + c * m.d,
-            b * m.c + d * m.d, a * m.tx + c * m.ty + tx, b * m.tx + d * m.ty + ty};
-}
-
 AffineTransform AffineTransform::inverse() const {
     float det = a * d - b * c;
     if (det == 0) return identity();

@@ -12,8 +12,11 @@ struct AffineTransform {
     static AffineTransform translation(float x, float y) { return {1, 0, 0, 1, x, y}; }
 
     Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-    // this applied after `inner`: result(p) = this(inner(p)).
-    AffineTransform operator*(const AffineTransform& inner) const;
+    // this applied after `m`: result(p) = this(m(p)).
+    AffineTransform operator*(const AffineTransform& m) const {
+        return {a * m.a + c * m.b, b * m.a + d * m.b,        a * m.c + c * m.d,
+                b * m.c + d * m.d, a * m.tx + c * m.ty + tx, b * m.tx + d * m.ty + ty};
+    }
     AffineTransform inverse() const;
     // Axis-aligned bounds of a rectangle after the transform.
     Rect apply(const Rect& r) const;

@@ -34,6 +34,15 @@ struct BlendFunc {
     static constexpr BlendFunc eraser() {
         return {BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha};
     }
+    // The source replaces the destination: the renderer draws with blending off.
+    static constexpr BlendFunc replace() { return {BlendFactor::One, BlendFactor::Zero}; }
+
+    // Whether a fully transparent source pixel (all channels 0) leaves the destination as it
+    // is, so that drawing it can be left out.
+    constexpr bool keepsDestinationUnderTransparent() const {
+        return dst == BlendFactor::One || dst == BlendFactor::OneMinusSrcAlpha ||
+               dst == BlendFactor::OneMinusSrcColor;
+    }
 };
 
 }  // namespace engine

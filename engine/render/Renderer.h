@@ -52,6 +52,9 @@ class Renderer {
     virtual void beginClipMask(float alphaThreshold, bool inverted) = 0;
     virtual void endClipMask() = 0;
     virtual void popClip() = 0;
+    // True while a mask whose quads count as whole rectangles is drawn: transparent pixels
+    // then matter, so nodes must not leave them out.
+    virtual bool marksWholeQuads() const { return false; }
 
     // Render targets: draws between pushTarget and popTarget go into the target, whose
     // projection is its own pixel size with the origin at the lower left.

@@ -102,8 +102,7 @@ const std::vector<Ref<Node>>& Node::getChildren() const {
     return children_;
 }
 
-void Node::sortChildrenIfNeeded() const {
-    if (!childrenDirty_) return;
+void Node::sortChildren() const {
     std::stable_sort(children_.begin(), children_.end(), [](const auto& a, const auto& b) {
         return a->localZOrder_ != b->localZOrder_ ? a->localZOrder_ < b->localZOrder_
                                                   : a->orderOfArrival_ < b->orderOfArrival_;
@@ -186,10 +185,12 @@ Scene* Node::getScene() const {
 
 void Node::setPosition(const Vec2& p) {
     position_ = p;
+    transformDirty_ = true;
 }
 
 void Node::setAnchorPoint(const Vec2& anchor) {
     anchor_ = anchor;
+    transformDirty_ = true;
 }
 
 Vec2 Node::getAnchorPointInPoints() const {
@@ -198,14 +199,17 @@ Vec2 Node::getAnchorPointInPoints() const {
 
 void Node::setContentSize(const Size& size) {
     contentSize_ = size;
+    transformDirty_ = true;
 }
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
     ignoreAnchor_ = ignore;
+    transformDirty_ = true;
 }
 
 void Node::setScale(float s) {
     scaleX_ = scaleY_ = s;
+    transformDirty_ = true;
 }
 
 void Node::setScale(float sx, float sy) {
@@ -215,14 +219,17 @@ void Node::setScale(float sx, float sy) {
 
 void Node::setScaleX(float sx) {
     scaleX_ = sx;
+    transformDirty_ = true;
 }
 
 void Node::setScaleY(float sy) {
     scaleY_ = sy;
+    transformDirty_ = true;
 }
 
 void Node::setRotation(float degreesClockwise) {
     rotation_ = degreesClockwise;
+    transformDirty_ = true;
 }
 
 void Node::setOpacity(uint8_t opacity) {
@@ -268,7 +275,7 @@ Rect Node::getBoundingBox() const {
 
 // Scale and clockwise rotation about the anchor point, which sits at the position (or, with
 // the ignore-anchor flag, the lower-left corner sits at the position).
-AffineTransform Node::getNodeToParentTransform() const {
+void Node::updateNodeToParentTransform() const {
     // Most nodes never turn, so skip the trigonometry: at ±0 degrees the cosine is 1 and the
     // sine is that same signed zero.
     float cosR = 1, sinR = rotation_;
@@ -282,7 +289,8 @@ AffineTransform Node::getNodeToParentTransform() const {
     Vec2 origin = ignoreAnchor_ ? position_ + anchor : position_;
     t.tx = origin.x - (t.a * anchor.x + t.c * anchor.y);
     t.ty = origin.y - (t.b * anchor.x + t.d * anchor.y);
-    return t;
+    nodeToParent_ = t;
+    transformDirty_ = false;
 }
 
 AffineTransform Node::getParentToNodeTransform() const {

@@ -103,7 +103,10 @@ class Node : public Object {
 
     // The content rectangle transformed into the parent's space (axis-aligned bounds).
     virtual Rect getBoundingBox() const;
-    AffineTransform getNodeToParentTransform() const;
+    AffineTransform getNodeToParentTransform() const {
+        if (transformDirty_) updateNodeToParentTransform();
+        return nodeToParent_;
+    }
     AffineTransform getParentToNodeTransform() const;
     AffineTransform getNodeToWorldTransform() const;
     AffineTransform getWorldToNodeTransform() const;
@@ -176,9 +179,13 @@ class Node : public Object {
     // Called after opacity/colour changed; sprites refresh their vertex colours here.
     virtual void updateDisplayedOpacity(uint8_t parentOpacity);
     virtual void updateDisplayedColor(const Color3B& parentColor);
-    void sortChildrenIfNeeded() const;
+    void sortChildrenIfNeeded() const {
+        if (childrenDirty_) sortChildren();
+    }
 
   private:
+    void sortChildren() const;
+    void updateNodeToParentTransform() const;
     void insertChild(Ref<Node> child, int z);
     void detachChild(Node* child, bool cleanup);
 
@@ -197,6 +204,9 @@ class Node : public Object {
     float scaleX_ = 1, scaleY_ = 1;
     float rotation_ = 0;
     bool visible_ = true;
+    // Built again from the values above after one of them changed.
+    mutable AffineTransform nodeToParent_;
+    mutable bool transformDirty_ = true;
 
     uint8_t opacity_ = 255, displayedOpacity_ = 255;
     Color3B color_, displayedColor_;

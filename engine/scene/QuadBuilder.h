@@ -17,6 +17,16 @@ class QuadBuilder {
     static Color4B tint(const Color3B& color, uint8_t opacity);
     // An untextured rectangle (local coordinates) in one colour.
     static Quad solid(const AffineTransform& toTarget, const Rect& local, Color4B color);
+    // `local` (a quad in local coordinates) moved into the target: corners transformed,
+    // texture coordinates and colours kept.
+    static Quad placed(const AffineTransform& toTarget, const Quad& local) {
+        Quad q = local;
+        q.bl.pos = toTarget.apply(local.bl.pos);
+        q.br.pos = toTarget.apply(local.br.pos);
+        q.tl.pos = toTarget.apply(local.tl.pos);
+        q.tr.pos = toTarget.apply(local.tr.pos);
+        return q;
+    }
     // `local` shows `region` of `texture`.
     static Quad textured(const AffineTransform& toTarget, const Rect& local,
                          const Texture2D& texture, const TextureRegion& region, Color4B color);

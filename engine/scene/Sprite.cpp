@@ -1,5 +1,7 @@
 #include "engine/scene/Sprite.h"
 
+#include <algorithm>
+
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/render/Renderer.h"
@@ -134,6 +136,32 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
     rotated_ = rotated;
     frameOffset_ = {};
     setContentSize(untrimmedSize);
+    localQuadDirty_ = true;
+}
+
+void Sprite::setFlippedX(bool flipped) {
+    flipX_ = flipped;
+    localQuadDirty_ = true;
+}
+
+void Sprite::setFlippedY(bool flipped) {
+    flipY_ = flipped;
+    localQuadDirty_ = true;
+}
+
+void Sprite::setContentSize(const Size& size) {
+    Node::setContentSize(size);
+    localQuadDirty_ = true;
+}
+
+void Sprite::updateDisplayedOpacity(uint8_t parentOpacity) {
+    Node::updateDisplayedOpacity(parentOpacity);
+    localQuadDirty_ = true;
+}
+
+void Sprite::updateDisplayedColor(const Color3B& parentColor) {
+    Node::updateDisplayedColor(parentColor);
+    localQuadDirty_ = true;
 }
 
 Rect Sprite::quadRect() const {
@@ -150,12 +178,64 @@ TextureRegion Sprite::region() const {
     return {rect_, rotated_, flipX_, flipY_};
 }
 
+BlendFunc Sprite::drawBlend() const {
+    bool replaces = blend_ == BlendFunc::premultiplied() && getDisplayedOpacity() == 255 &&
+                    texture_ && texture_->isOpaque();
+    return replaces ? BlendFunc::replace() : blend_;
+}
+
+// Shrinks the quad to the texture's visible pixels, like a trimmed sheet frame: fully
+// transparent borders change nothing under a blend that keeps the destination there, so the
+// rasterizer is spared them. False when nothing of the region shows.
+bool Sprite::trimToVisible(Rect& local, TextureRegion& shown) const {
+    const Rect visible = texture_->visibleRect();
+    if (visible.size.empty()) return false;
+    if (shown.rotated) return true;
+    const Rect& r = shown.pixels;
+    // One pixel wider on each side: linear filtering carries the edge pixels half a pixel out.
+    const float left = std::max(r.minX(), visible.minX() - 1);
+    const float right = std::min(r.maxX(), visible.maxX() + 1);
+    const float top = std::max(r.minY(), visible.minY() - 1);
+    const float bottom = std::min(r.maxY(), visible.maxY() + 1);
+    if (left >= right || top >= bottom) return false;
+    // Texture x runs with local x (against it when flipped); texture y runs down, local y up.
+    const float x = local.minX() + (shown.flipX ? r.maxX() - right : left - r.minX());
+    const float y = local.minY() + (shown.flipY ? top - r.minY() : r.maxY() - bottom);
+    local = {x, y, right - left, bottom - top};
+    shown.pixels = {left, top, right - left, bottom - top};
+    return true;
+}
+
+void Sprite::buildLocalQuad(bool trim) {
+    Rect local = quadRect();
+    TextureRegion shown = region();
+    localQuadShows_ = !trim || trimToVisible(local, shown);
+    localQuad_ =
+        QuadBuilder::textured(AffineTransform::identity(), local, *texture_, shown,
+                              QuadBuilder::tint(getDisplayedColor(), getDisplayedOpacity()));
+    localQuadTextureWide_ = texture_->pixelsWide();
+    localQuadTextureHigh_ = texture_->pixelsHigh();
+    localQuadTrimmed_ = trim;
+    localQuadVisible_ = texture_->visibleRect();
+    localQuadDirty_ = false;
+}
+
+// The texture's visible pixels become known when it is first decoded, after the first draw.
+bool Sprite::localQuadOutdated(bool trim) const {
+    return localQuadDirty_ || texture_->pixelsWide() != localQuadTextureWide_ ||
+           texture_->pixelsHigh() != localQuadTextureHigh_ || trim != localQuadTrimmed_ ||
+           (trim && texture_->visibleRect() != localQuadVisible_);
+}
+
 void Sprite::draw(Renderer& renderer, const AffineTransform& toTarget) {
     if (!texture_ || rect_.size.empty() || getDisplayedOpacity() == 0) return;
-    Quad quad =
-        QuadBuilder::textured(toTarget, quadRect(), *texture_, region(),
-                              QuadBuilder::tint(getDisplayedColor(), getDisplayedOpacity()));
-    renderer.drawQuads(texture_.get(), blend_, {&quad, 1});
+    // Transparent pixels matter under a blend that changes what lies beneath them, and in a
+    // mask whose quads count as whole rectangles.
+    const bool trim = blend_.keepsDestinationUnderTransparent() && !renderer.marksWholeQuads();
+    if (localQuadOutdated(trim)) buildLocalQuad(trim);
+    if (!localQuadShows_) return;
+    Quad quad = QuadBuilder::placed(toTarget, localQuad_);
+    renderer.drawQuads(texture_.get(), drawBlend(), {&quad, 1});
 }
 
 }  // namespace engine

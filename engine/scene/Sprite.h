@@ -41,9 +41,9 @@ class Sprite : public Node {
     const Rect& getTextureRect() const { return rect_; }
     bool isTextureRectRotated() const { return rotated_; }
 
-    void setFlippedX(bool flipped) { flipX_ = flipped; }
+    void setFlippedX(bool flipped);
     bool isFlippedX() const { return flipX_; }
-    void setFlippedY(bool flipped) { flipY_ = flipped; }
+    void setFlippedY(bool flipped);
     bool isFlippedY() const { return flipY_; }
     void setBlendFunc(const BlendFunc& blend) { blend_ = blend; }
     const BlendFunc& getBlendFunc() const { return blend_; }
@@ -52,14 +52,28 @@ class Sprite : public Node {
     const std::string& getFileName() const { return fileName_; }
     const std::string& getFrameName() const { return frameName_; }
 
+    void setContentSize(const Size& size) override;
     void draw(Renderer& renderer, const AffineTransform& toTarget) override;
     // Where the (possibly trimmed) texture rectangle lies in the node's local space, and
     // which pixels it shows (progress timers draw parts of it).
     Rect quadRect() const;
     TextureRegion region() const;
+    // The blend draw() uses: an opaque picture at full opacity with the default blend replaces
+    // what lies beneath it, which spares the rasterizer reading and mixing the destination.
+    BlendFunc drawBlend() const;
+
+  protected:
+    void updateDisplayedOpacity(uint8_t parentOpacity) override;
+    void updateDisplayedColor(const Color3B& parentColor) override;
 
   private:
     void applyFrame(SpriteFrame* frame);
+    // The quad in local coordinates, texture coordinates and colour included; most sprites
+    // only move, so it is built again only after what it shows changed. Trimmed to the
+    // texture's visible pixels unless `trim` is false.
+    void buildLocalQuad(bool trim);
+    bool localQuadOutdated(bool trim) const;
+    bool trimToVisible(Rect& local, TextureRegion& shown) const;
 
     Ref<Texture2D> texture_;
     Ref<SpriteFrame> frame_;
@@ -70,6 +84,13 @@ class Sprite : public Node {
     BlendFunc blend_ = BlendFunc::premultiplied();
     std::string fileName_;
     std::string frameName_;
+
+    Quad localQuad_;
+    bool localQuadDirty_ = true;
+    int localQuadTextureWide_ = 0, localQuadTextureHigh_ = 0;  // the texture coordinates' base
+    bool localQuadTrimmed_ = false;
+    bool localQuadShows_ = true;  // false: trimmed to nothing
+    Rect localQuadVisible_;       // the texture's visible pixels it was trimmed to
 };
 
 }  // namespace engine

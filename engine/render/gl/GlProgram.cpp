@@ -28,6 +28,7 @@ GLuint link(GLuint vertex, GLuint fragment) {
     glBindAttribLocation(program, GlProgram::positionAttribute, "a_position");
     glBindAttribLocation(program, GlProgram::texCoordAttribute, "a_texCoord");
     glBindAttribLocation(program, GlProgram::colourAttribute, "a_colour");
+    glBindAttribLocation(program, GlProgram::pointSizeAttribute, "a_size");
     glLinkProgram(program);
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);

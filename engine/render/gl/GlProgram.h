@@ -1,6 +1,7 @@
 #pragma once
-// A linked shader program for quads: attributes position (0), texture coordinate (1) and
-// colour (2); uniforms for the projection, the texture unit and the alpha threshold.
+// A linked shader program for quads or points: attributes position (0), texture coordinate
+// (1), colour (2) and, for points, size (3); uniforms for the projection, the texture unit and
+// the alpha threshold.
 
 #include <GLES2/gl2.h>
 
@@ -22,6 +23,7 @@ class GlProgram {
     static constexpr GLuint positionAttribute = 0;
     static constexpr GLuint texCoordAttribute = 1;
     static constexpr GLuint colourAttribute = 2;
+    static constexpr GLuint pointSizeAttribute = 3;
 
   private:
     GLuint program_ = 0;

@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/base/Log.h"
@@ -37,6 +38,38 @@ varying vec2 v_texCoord;
 varying vec4 v_colour;
 void main() {
     gl_FragColor = texture2D(u_texture, v_texCoord) * v_colour;
+}
+)";
+
+// Point sprites: a point per upright square quad, its texture rectangle (origin at the top
+// left, size) spread over the point.
+const char* const pointVertexShader = R"(
+attribute vec2 a_position;
+attribute float a_size;
+attribute vec4 a_texCoord;
+attribute vec4 a_colour;
+uniform vec4 u_projection;
+varying vec4 v_texRect;
+varying vec4 v_colour;
+void main() {
+    gl_Position = vec4(a_position * u_projection.xy + u_projection.zw, 0.0, 1.0);
+    gl_PointSize = a_size;
+    v_texRect = a_texCoord;
+    v_colour = a_colour;
+}
+)";
+
+const char* const pointFragmentShader = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D u_texture;
+varying vec4 v_texRect;
+varying vec4 v_colour;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texRect.xy + gl_PointCoord * v_texRect.zw) * v_colour;
 }
 )";
 
@@ -101,6 +134,10 @@ GlRenderer::GlRenderer(GlContext& context) : context_(context) {
     context_.makeCurrent();
     plainProgram_ = std::make_unique<GlProgram>(vertexShader, plainFragmentShader);
     maskProgram_ = std::make_unique<GlProgram>(vertexShader, maskFragmentShader);
+    pointProgram_ = std::make_unique<GlProgram>(pointVertexShader, pointFragmentShader);
+    GLfloat pointSizes[2] = {1, 1};
+    glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, pointSizes);
+    maxPointSize_ = pointSizes[1];
     batch_ = std::make_unique<GlQuadBatch>();
     white_ = std::make_unique<GlTexture>(context_.lifetime(), whitePixel(), 1);
     glDisable(GL_DEPTH_TEST);
@@ -115,7 +152,8 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::isValid() const {
-    return context_.isValid() && plainProgram_->isValid() && maskProgram_->isValid();
+    return context_.isValid() && plainProgram_->isValid() && maskProgram_->isValid() &&
+           pointProgram_->isValid();
 }
 
 // --- frame ------------------------------------------------------------------------------
@@ -131,11 +169,8 @@ void GlRenderer::beginFrame(Size designSize) {
     drawingMask_ = false;
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     applyTarget();
-    glStencilMask(0xFF);
-    glClearColor(clearColour_.r * clearColour_.a, clearColour_.g * clearColour_.a,
-                 clearColour_.b * clearColour_.a, clearColour_.a);
-    glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    colourClearPending_ = stencilClearPending_ = true;
+    frameCover_.reset();
 }
 
 void GlRenderer::endFrame() {
@@ -147,6 +182,7 @@ void GlRenderer::endFrame() {
     drawingMask_ = false;
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     applyTarget();
+    if (colourClearPending_) clearFrame(true, false);  // nothing was drawn on the frame
     // A swap chain loses the frame on present, so it is presented when the next frame
     // begins: until then readFramePixels() still finds it in the back buffer. Drawing it
     // offscreen and copying it over instead would cost a full-screen pass every frame.
@@ -163,19 +199,97 @@ void GlRenderer::presentPendingFrame() {
 // --- quads ------------------------------------------------------------------------------
 
 void GlRenderer::drawQuads(Texture2D* texture, BlendFunc blend, std::span<const Quad> quads) {
-    if (quads.empty() || !current().valid) return;
-    // The texture of a run was prepared when the run began; only new pixels end it early.
+    // The texture of a run was prepared when the run began; only new pixels end it early. A
+    // batch is only started on a target that can be drawn into.
     bool sameRun = !batch_->empty() && texture == batchTexture_.get() && blend == batchBlend_ &&
                    (!texture || texture->version() == batchVersion_);
-    if (!sameRun) {
-        flush();
-        if (texture && !prepareTexture(texture)) return;
-        batchTexture_ = texture;
-        batchBlend_ = blend;
-        batchVersion_ = texture ? texture->version() : 0;
-    }
+    if (!sameRun && !beginRun(texture, blend, quads.size())) return;
+    if (batchTexelsOnPixels_) batchTexelsOnPixels_ = showsTexelsOnPixels(*texture, quads);
     if (drawingMask_) markClipArea(quads);
+    if (colourClearPending_) noteFrameCover(blend, quads);
     batch_->add(quads);
+}
+
+bool GlRenderer::beginRun(Texture2D* texture, BlendFunc blend, size_t quads) {
+    if (quads == 0 || !current().valid) return false;
+    flush();
+    if (texture && !prepareTexture(texture)) return false;
+    batchTexture_ = texture;
+    batchBlend_ = blend;
+    batchVersion_ = texture ? texture->version() : 0;
+    batchTexelsOnPixels_ = texture && texture->linearFilter;
+    return true;
+}
+
+// Whether every quad shows its texels one to one on whole pixels, upright: linear filtering
+// then samples each texel at its centre, which nearest filtering gives as well, for less work.
+// Positions within a small fraction of a pixel count as whole; no filter weight sees them.
+bool GlRenderer::showsTexelsOnPixels(const Texture2D& texture, std::span<const Quad> quads) {
+    constexpr float kTolerance = 1.0f / 512;
+    auto whole = [](float value) { return std::abs(value - std::round(value)) <= kTolerance; };
+    auto same = [](float a, float b) { return std::abs(a - b) <= kTolerance; };
+    const float toPixelsX = current().viewport.width / current().projection.width;
+    const float toPixelsY = current().viewport.height / current().projection.height;
+    const float texelsWide = float(texture.pixelsWide()), texelsHigh = float(texture.pixelsHigh());
+    for (const Quad& q : quads) {
+        const float left = q.bl.pos.x * toPixelsX, right = q.br.pos.x * toPixelsX;
+        const float bottom = q.bl.pos.y * toPixelsY, top = q.tl.pos.y * toPixelsY;
+        bool upright = q.tl.pos.x == q.bl.pos.x && q.tr.pos.x == q.br.pos.x &&
+                       q.br.pos.y == q.bl.pos.y && q.tr.pos.y == q.tl.pos.y;
+        bool axisTexels =
+            q.br.v == q.bl.v && q.tl.u == q.bl.u && q.tr.u == q.br.u && q.tr.v == q.tl.v;
+        if (!upright || !axisTexels || !whole(left) || !whole(right) || !whole(bottom) ||
+            !whole(top) || !whole(q.bl.u * texelsWide) || !whole(q.bl.v * texelsHigh) ||
+            !same(std::abs(q.br.u - q.bl.u) * texelsWide, std::abs(right - left)) ||
+            !same(std::abs(q.tl.v - q.bl.v) * texelsHigh, std::abs(top - bottom))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Records what quads that replace the frame's pixels cover until the first batch is drawn.
+void GlRenderer::noteFrameCover(BlendFunc blend, std::span<const Quad> quads) {
+    if (!onFrame() || drawingMask_ || blend != BlendFunc::replace()) return;
+    for (const Quad& q : quads) {
+        bool upright = q.bl.pos.x == q.tl.pos.x && q.br.pos.x == q.tr.pos.x &&
+                       q.bl.pos.y == q.br.pos.y && q.tl.pos.y == q.tr.pos.y;
+        if (!upright) continue;
+        Vec2 low{std::min(q.bl.pos.x, q.br.pos.x), std::min(q.bl.pos.y, q.tl.pos.y)};
+        Vec2 high{std::max(q.bl.pos.x, q.br.pos.x), std::max(q.bl.pos.y, q.tl.pos.y)};
+        frameCover_.add({low, Size(high.x - low.x, high.y - low.y)});
+    }
+}
+
+// Before the frame's first batch is drawn: the clear is left out only when that batch replaces
+// every pixel (no blending, no stencil test, its quads covering the whole frame).
+void GlRenderer::settleFrameClear() {
+    if (!colourClearPending_ || !onFrame()) return;
+    bool replacesAll = batchBlend_ == BlendFunc::replace() && !drawingMask_ &&
+                       current().clipLevel == 0 && frameCover_.covers(current().projection);
+    if (replacesAll) {
+        colourClearPending_ = false;
+        return;
+    }
+    clearFrame(true, false);
+}
+
+void GlRenderer::clearFrame(bool colour, bool stencil) {
+    GLbitfield bits = 0;
+    if (colour) {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(clearColour_.r * clearColour_.a, clearColour_.g * clearColour_.a,
+                     clearColour_.b * clearColour_.a, clearColour_.a);
+        bits |= GL_COLOR_BUFFER_BIT;
+        colourClearPending_ = false;
+    }
+    if (stencil) {
+        glStencilMask(0xFF);
+        glClearStencil(0);
+        bits |= GL_STENCIL_BUFFER_BIT;
+        stencilClearPending_ = false;
+    }
+    if (bits) glClear(bits);
 }
 
 void GlRenderer::markClipArea(std::span<const Quad> quads) {
@@ -222,19 +336,32 @@ GlTexture* GlRenderer::prepareTexture(Texture2D* texture) {
 
 void GlRenderer::flush() {
     if (batch_->empty()) return;
-    const GlProgram& program = drawingMask_ && maskThreshold_ < 1 ? *maskProgram_ : *plainProgram_;
+    settleFrameClear();
+    bool points = batchAsPoints();
+    const GlProgram& program = points                               ? *pointProgram_
+                               : drawingMask_ && maskThreshold_ < 1 ? *maskProgram_
+                                                                    : *plainProgram_;
     program.use();
     program.setProjection(current().projection.width, current().projection.height);
     program.setAlphaThreshold(maskThreshold_);
     if (batchTexture_) {
         auto* gl = static_cast<GlTexture*>(batchTexture_->backend());
         glBindTexture(GL_TEXTURE_2D, gl->name());
-        gl->setLinearFilter(batchTexture_->linearFilter);
+        gl->setLinearFilter(batchTexture_->linearFilter && !batchTexelsOnPixels_);
     } else {
         glBindTexture(GL_TEXTURE_2D, white_->name());
     }
     applyBlend(batchBlend_);
-    drawCallsThisFrame_ += batch_->draw();
+    drawCallsThisFrame_ += points ? batch_->drawPoints() : batch_->draw();
+}
+
+// Masks keep to quads: their alpha test belongs to the quad programs.
+bool GlRenderer::batchAsPoints() {
+    if (!pointSprites_ || drawingMask_ || batch_->size() < fewestPointQuads_) return false;
+    const TargetState& state = current();
+    return batch_->convertToPoints(
+        {state.projection, float(state.viewport.width) / state.projection.width,
+         float(state.viewport.height) / state.projection.height, maxPointSize_});
 }
 
 void GlRenderer::drawNow(const Quad& quad) {
@@ -250,6 +377,10 @@ Quad GlRenderer::fullTargetQuad() {
 }
 
 void GlRenderer::applyBlend(BlendFunc blend) {
+    if (blend == BlendFunc::replace()) {  // the same pixels without reading the destination
+        glDisable(GL_BLEND);
+        return;
+    }
     glEnable(GL_BLEND);
     glBlendFunc(glFactor(blend.src), glFactor(blend.dst));
 }
@@ -261,6 +392,7 @@ void GlRenderer::applyBlend(BlendFunc blend) {
 
 void GlRenderer::beginClipMask(float alphaThreshold, bool inverted) {
     flush();
+    if (onFrame()) clearFrame(colourClearPending_, stencilClearPending_);
     int parent = current().clipLevel;
     if (parent >= 255) {
         log("GlRenderer: clips nested deeper than the stencil holds");
@@ -365,6 +497,7 @@ void GlRenderer::clearTarget(Color4F colour) {
     glClearColor(colour.r * colour.a, colour.g * colour.a, colour.b * colour.a, colour.a);
     glClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (onFrame()) colourClearPending_ = stencilClearPending_ = false;
     current().clipLevel = 0;
     current().clips.clear();
     applyStencil();

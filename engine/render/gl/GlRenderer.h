@@ -1,12 +1,17 @@
 #pragma once
 // The OpenGL ES 2 renderer. Quads are batched: one draw call per run of quads with the same
 // texture and blend; any state change (texture, blend, clip, target) flushes. Textures are
-// uploaded on first use and again when their version changed. Clipping uses the stencil
-// buffer, one level per nested clip. The context must outlive the renderer and be current.
+// uploaded on first use and again when their version changed; a batch whose quads show their
+// texels one to one on whole pixels is sampled with nearest filtering. Clipping uses the stencil
+// buffer, one level per nested clip. The frame is cleared when its first batch is drawn, and
+// not at all when that batch replaces every pixel (an opaque picture over the whole frame);
+// its stencil only before its first clip. The context must outlive the renderer and be current.
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
+#include "engine/render/RectCover.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/GlContext.h"
 
@@ -27,6 +32,13 @@ class GlRenderer : public Renderer {
 
     bool isValid() const;                                          // shaders compiled and linked
     void setClearColor(Color4F colour) { clearColour_ = colour; }  // the frame's background
+    // Whether batches of at least `fewestQuads` upright squares go to the GPU as points (on by
+    // default). Smaller ones keep to quads: points save work per primitive, and each new
+    // state drawn as points costs the driver a shader compile.
+    void setPointSprites(bool on, size_t fewestQuads = 256) {
+        pointSprites_ = on;
+        fewestPointQuads_ = fewestQuads;
+    }
     // On a window the finished frame is shown when the next one begins, so that it can still
     // be read back until then. Call this to show it at once (before drawing stops a while);
     // readFramePixels() has nothing to read afterwards until the next frame ends.
@@ -39,6 +51,7 @@ class GlRenderer : public Renderer {
     void beginClipMask(float alphaThreshold, bool inverted) override;
     void endClipMask() override;
     void popClip() override;
+    bool marksWholeQuads() const override { return drawingMask_ && maskThreshold_ >= 1; }
 
     Ref<RenderTarget> createRenderTarget(int width, int height) override;
     void pushTarget(RenderTarget* target) override;
@@ -68,6 +81,15 @@ class GlRenderer : public Renderer {
     };
 
     void flush();
+    bool batchAsPoints();
+    // Flushes the batch and starts one of `texture` and `blend`; false when the quads are
+    // dropped (none, a target that cannot be drawn into, a texture that cannot be used).
+    bool beginRun(Texture2D* texture, BlendFunc blend, size_t quads);
+    bool onFrame() const { return targets_.size() == 1; }
+    bool showsTexelsOnPixels(const Texture2D& texture, std::span<const Quad> quads);
+    void noteFrameCover(BlendFunc blend, std::span<const Quad> quads);
+    void settleFrameClear();
+    void clearFrame(bool colour, bool stencil);
     void drawNow(const Quad& quad);  // a quad with the white texture, outside any batch
     Quad fullTargetQuad();
     void markClipArea(std::span<const Quad> quads);
@@ -82,6 +104,10 @@ class GlRenderer : public Renderer {
     GlContext& context_;
     std::unique_ptr<GlProgram> plainProgram_;
     std::unique_ptr<GlProgram> maskProgram_;
+    std::unique_ptr<GlProgram> pointProgram_;
+    float maxPointSize_ = 1;
+    bool pointSprites_ = true;
+    size_t fewestPointQuads_ = 256;
     std::unique_ptr<GlQuadBatch> batch_;
     std::unique_ptr<GlTexture> white_;
 
@@ -89,9 +115,13 @@ class GlRenderer : public Renderer {
     Ref<Texture2D> batchTexture_;
     BlendFunc batchBlend_;
     unsigned batchVersion_ = 0;
+    bool batchTexelsOnPixels_ = false;  // drawn with nearest filtering: the same pixels
     bool drawingMask_ = false;
     float maskThreshold_ = 1;
     Color4F clearColour_{0, 0, 0, 1};
+    bool colourClearPending_ = false;
+    bool stencilClearPending_ = false;
+    RectCover frameCover_;  // what the replacing quads of the frame's first batch cover
     bool presentPending_ = false;
     int drawCallsThisFrame_ = 0;
     int drawCallsLastFrame_ = 0;

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "tests/engine/assets/TestFiles.h"
 
@@ -64,6 +65,43 @@ TEST(Image, PremultiplyScalesColourByAlphaWithRounding) {
         image.premultiply();
         EXPECT_EQ(image.rgba, std::vector<uint8_t>(c.out, c.out + 4)) << int(c.in[3]);
     }
+}
+
+TEST(Image, CoverageTellsOpacityAndTheBoundsOfWhatShows) {
+    struct Pixel {
+        int x, y;
+        uint8_t alpha;
+    };
+    struct Case {
+        const char* name;
+        uint8_t background;  // alpha of every other pixel
+        std::vector<Pixel> pixels;
+        bool opaque;
+        int left, top, right, bottom;
+    };
+    const Case cases[] = {
+        {"transparent", 0, {}, false, 0, 0, 0, 0},
+        {"opaque", 255, {}, true, 0, 0, 9, 5},
+        {"one pixel short of opaque", 255, {{4, 2, 254}}, false, 0, 0, 9, 5},
+        {"one faint pixel in a corner", 0, {{8, 4, 1}}, false, 8, 4, 9, 5},
+        {"two pixels spanning a box", 0, {{2, 1, 255}, {6, 3, 40}}, false, 2, 1, 7, 4},
+        {"a row at the top", 0, {{0, 0, 9}, {8, 0, 9}}, false, 0, 0, 9, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image image = Image::blank(9, 5);
+        for (size_t i = 3; i < image.rgba.size(); i += 4)
+            image.rgba[i] = c.background;
+        for (const Pixel& p : c.pixels)
+            image.pixel(p.x, p.y)[3] = p.alpha;
+        Image::Coverage coverage = image.coverage();
+        EXPECT_EQ(coverage.opaque, c.opaque);
+        EXPECT_EQ(coverage.left, c.left);
+        EXPECT_EQ(coverage.top, c.top);
+        EXPECT_EQ(coverage.right, c.right);
+        EXPECT_EQ(coverage.bottom, c.bottom);
+    }
+    EXPECT_FALSE(Image{}.coverage().opaque) << "an empty image";
 }
 
 TEST(Image, DecodesPngIntoRgbaRowsFromTheTop) {

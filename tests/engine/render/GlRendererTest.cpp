@@ -1,6 +1,7 @@
 #include "engine/render/gl/GlRenderer.h"
 
 #include <cstdio>
+#include <sstream>
 #include <vector>
 
 #include "GlTestFixture.h"
@@ -163,6 +164,7 @@ TEST_F(GlRendererTest, BatchesRunsOfTheSameTextureAndBlend) {
 }
 
 TEST_F(GlRendererTest, LargeBatchesSplitAtTheIndexLimitAndDrawEveryQuad) {
+    renderer->setPointSprites(false);  // squares would go as points, which need no indices
     std::vector<Quad> quads(20000, rectQuad({0, 0, 1, 1}, transparent));
     quads.back() = rectQuad({60, 60, 4, 4}, blue);  // the last quad is in the second draw
     renderer->beginFrame({64, 64});
@@ -170,6 +172,96 @@ TEST_F(GlRendererTest, LargeBatchesSplitAtTheIndexLimitAndDrawEveryQuad) {
     renderer->endFrame();
     EXPECT_EQ(renderer->drawCallsLastFrame(), 2);
     EXPECT_EQ(colourAt(frame(), 62, 62), blue);
+}
+
+// Batches of upright squares go to the GPU as one point each; the pixels must be those of the
+// quads, whatever part of the texture they show, mirrored, tinted, off the pixel grid or scaled.
+TEST_F(GlRendererTest, PointSpritesDrawThePixelsOfTheirQuads) {
+    Image gradient = Image::blank(16, 16);  // every texel differs, so any shift shows
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            uint8_t* p = gradient.pixel(x, y);
+            p[0] = uint8_t(x * 16), p[1] = uint8_t(y * 16), p[2] = uint8_t(255 - x * 8), p[3] = 255;
+        }
+    }
+    auto linear = Texture2D::createWithImage(gradient);
+    auto nearest = Texture2D::createWithImage(gradient);
+    nearest->linearFilter = false;
+    // A square in design units showing texels [u0, u1] x [v0, v1] (v down).
+    auto square = [](float x, float y, float side, float u0, float v0, float u1, float v1,
+                     Color4B tint = white) {
+        return Quad{{{x, y}, u0, v1, tint},
+                    {{x + side, y}, u1, v1, tint},
+                    {{x, y + side}, u0, v0, tint},
+                    {{x + side, y + side}, u1, v0, tint}};
+    };
+    struct Case {
+        const char* name;
+        Texture2D* texture;
+        Size design;  // the frame is 64 x 64 pixels
+        std::vector<Quad> quads;
+    };
+    const Case cases[] = {
+        {"whole texture on the pixel grid",
+         nearest.get(),
+         {64, 64},
+         {square(8, 8, 16, 0, 0, 1, 1)}},
+        {"part of the texture, off the grid",
+         linear.get(),
+         {64, 64},
+         {square(10.3f, 20.6f, 13.5f, 0.25f, 0.125f, 0.75f, 0.625f)}},
+        {"mirrored both ways", nearest.get(), {64, 64}, {square(30, 4, 16, 1, 1, 0, 0)}},
+        {"tinted and translucent",
+         linear.get(),
+         {64, 64},
+         {square(4, 36, 20, 0, 0, 1, 1, {60, 30, 0, 128})}},
+        {"design units of two pixels",
+         nearest.get(),
+         {32, 32},
+         {square(3.25f, 5.5f, 8, 0, 0, 1, 1), square(16, 16, 12, 0.5f, 0, 1, 0.5f)}},
+        {"many, overlapping",
+         linear.get(),
+         {64, 64},
+         [&] {
+             std::vector<Quad> many;
+             for (int i = 0; i < 40; ++i)
+                 many.push_back(square(float(i) * 1.37f, float(i % 9) * 5.1f, 9, 0, 0, 1, 1));
+             return many;
+         }()},
+    };
+    auto draw = [&](const Case& c, bool points) {
+        renderer->setPointSprites(points, 1);
+        renderer->beginFrame(c.design);
+        renderer->drawQuads(c.texture, BlendFunc::premultiplied(), c.quads);
+        renderer->endFrame();
+        return frame();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image asQuads = draw(c, false), asPoints = draw(c, true);
+        int differing = 0;
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                Color4B q = colourAt(asQuads, x, y), p = colourAt(asPoints, x, y);
+                if (!near(q, p, 3) && differing++ < 3) {
+                    std::ostringstream text;
+                    text << "at " << x << "," << y << ": quads " << q << ", points " << p;
+                    ADD_FAILURE() << text.str();
+                }
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
+
+    // The point path is taken: 20,000 squares need two indexed draws as quads, one as points.
+    std::vector<Quad> squares(20000, square(1, 1, 2, 0, 0, 1, 1));
+    for (bool points : {false, true}) {
+        renderer->setPointSprites(points);  // by default only for batches of many
+        renderer->beginFrame({64, 64});
+        renderer->drawQuads(linear.get(), BlendFunc::premultiplied(), squares);
+        renderer->endFrame();
+        EXPECT_EQ(renderer->drawCallsLastFrame(), points ? 1 : 2);
+    }
 }
 
 TEST_F(GlRendererTest, ChangedTexturePixelsAreUploadedAgain) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,7 +25,9 @@ TEST(RenderTexture, NodesVisitedBetweenBeginAndEndGoIntoTheTarget) {
     EXPECT_EQ(rt->getSprite()->getContentSize(), (Size{64, 32}));
     EXPECT_TRUE(rt->getSprite()->isFlippedY()) << "targets are drawn bottom up";
 
-    auto dab = Sprite::createWithTexture(Texture2D::createWithImage(Image::blank(4, 4)));
+    Image white = Image::blank(4, 4);  // a picture that shows: transparent ones draw nothing
+    std::fill(white.rgba.begin(), white.rgba.end(), uint8_t(255));
+    auto dab = Sprite::createWithTexture(Texture2D::createWithImage(std::move(white)));
     rt->beginWithClear(1, 1, 1, 1);
     dab->visit();
     rt->end();

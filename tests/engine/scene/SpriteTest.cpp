@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <utility>
+
 #include "RecordingRenderer.h"
 #include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/ParallaxNode.h"
 #include "engine/scene/ProgressTimer.h"
@@ -16,9 +21,27 @@ using namespace engine;
 
 namespace {
 
+// Every pixel shows: a wholly transparent picture would draw nothing.
 Ref<Texture2D> sheet() {
-    return Texture2D::createWithImage(Image::blank(200, 100));
+    Image image = Image::blank(200, 100);
+    std::fill(image.rgba.begin(), image.rgba.end(), uint8_t(255));
+    return Texture2D::createWithImage(std::move(image));
 }
+
+// A 40 x 30 picture that shows only in (7, 5) to (29, 23), rows from the top.
+Ref<Texture2D> bordered() {
+    Image image = Image::blank(40, 30);
+    for (int y = 5; y < 23; ++y)
+        for (int x = 7; x < 29; ++x)
+            image.pixel(x, y)[3] = 255;
+    return Texture2D::createWithImage(std::move(image));
+}
+
+// A renderer drawing a mask whose quads count as whole rectangles.
+class WholeQuadRecorder : public test::RecordingRenderer {
+  public:
+    bool marksWholeQuads() const override { return true; }
+};
 
 std::vector<test::RecordingRenderer::Draw> drawsOf(Node& node) {
     test::RecordingRenderer r;
@@ -29,6 +52,17 @@ std::vector<test::RecordingRenderer::Draw> drawsOf(Node& node) {
 void expectNear(Vec2 actual, Vec2 expected, const char* what) {
     EXPECT_NEAR(actual.x, expected.x, 1e-3) << what;
     EXPECT_NEAR(actual.y, expected.y, 1e-3) << what;
+}
+
+// The quad's corners, and the texture pixels its top-left and bottom-right corners show.
+void expectQuad(const Quad& q, Rect placed, Vec2 topLeftPixel, Vec2 bottomRightPixel,
+                Size texture) {
+    expectNear(q.bl.pos, placed.origin, "bl");
+    expectNear(q.tr.pos, {placed.maxX(), placed.maxY()}, "tr");
+    EXPECT_NEAR(q.tl.u, topLeftPixel.x / texture.width, 1e-6);
+    EXPECT_NEAR(q.tl.v, topLeftPixel.y / texture.height, 1e-6);
+    EXPECT_NEAR(q.br.u, bottomRightPixel.x / texture.width, 1e-6);
+    EXPECT_NEAR(q.br.v, bottomRightPixel.y / texture.height, 1e-6);
 }
 
 }  // namespace
@@ -60,14 +94,8 @@ TEST(Sprite, TextureRectMapsToTextureCoordinatesAndFlips) {
     EXPECT_EQ(sprite->getContentSize(), (Size{50, 40}));
     auto draws = drawsOf(*sprite);
     ASSERT_EQ(draws.size(), 1u);
-    const Quad& q = draws[0].quad;
-    expectNear(q.bl.pos, {0, 0}, "bl");
-    expectNear(q.tr.pos, {50, 40}, "tr");
     // v runs down the image: the top-left corner shows pixel (20, 10).
-    EXPECT_NEAR(q.tl.u, 20.0f / 200, 1e-6);
-    EXPECT_NEAR(q.tl.v, 10.0f / 100, 1e-6);
-    EXPECT_NEAR(q.br.u, 70.0f / 200, 1e-6);
-    EXPECT_NEAR(q.br.v, 50.0f / 100, 1e-6);
+    expectQuad(draws[0].quad, {0, 0, 50, 40}, {20, 10}, {70, 50}, {200, 100});
 
     sprite->setFlippedX(true);
     Quad f = drawsOf(*sprite)[0].quad;
@@ -93,6 +121,50 @@ TEST(Sprite, RotatedAndTrimmedFramesAreDrawnUprightInTheirPlace) {
     EXPECT_NEAR(q.tr.v, 20.0f / 100, 1e-6);
 }
 
+// Like a trimmed sheet frame: the quad covers the visible pixels (one more on each side, for
+// filtering) in their place, while the sprite keeps its size and bounds.
+TEST(Sprite, TransparentBordersAreLeftOutOfTheQuadOnly) {
+    auto sprite = Sprite::createWithTexture(bordered());
+    sprite->setAnchorPoint({0, 0});
+    EXPECT_EQ(sprite->getContentSize(), (Size{40, 30}));
+    EXPECT_EQ(sprite->getBoundingBox(), (Rect{0, 0, 40, 30}));
+    EXPECT_EQ(sprite->getTextureRect(), (Rect{0, 0, 40, 30}));
+    // Pixels (6, 4) to (30, 24) from the top lie from (6, 6) to (30, 26) with y up.
+    expectQuad(drawsOf(*sprite)[0].quad, {6, 6, 24, 20}, {6, 4}, {30, 24}, {40, 30});
+
+    sprite->setFlippedX(true);
+    Quad f = drawsOf(*sprite)[0].quad;
+    expectNear(f.bl.pos, {10, 6}, "mirrored place");
+    EXPECT_NEAR(f.bl.u, 30.0f / 40, 1e-6);
+
+    sprite->setFlippedX(false);
+    WholeQuadRecorder mask;
+    sprite->visit(mask, AffineTransform::identity());
+    expectNear(mask.draws.at(0).quad.bl.pos, {0, 0}, "a mask counting rectangles gets them whole");
+    sprite->setBlendFunc({BlendFactor::DstColor, BlendFactor::Zero});
+    expectNear(drawsOf(*sprite).at(0).quad.bl.pos, {0, 0},
+               "a blend that changes what lies beneath");
+
+    auto invisible = Sprite::createWithTexture(Texture2D::createWithImage(Image::blank(8, 8)));
+    EXPECT_TRUE(drawsOf(*invisible).empty());
+    EXPECT_EQ(invisible->getContentSize(), (Size{8, 8}));
+}
+
+// A picture file is measured when it is decoded, usually on its first upload: the sprite's kept
+// quad is the whole picture until then and only the visible part afterwards.
+TEST(Sprite, APictureFromAFileIsTrimmedOnceItsPixelsAreKnown) {
+    test::Harness h;
+    const std::string path = h.writableDir() + "bordered.png";
+    ASSERT_TRUE(bordered()->image().savePng(path));
+    Ref<Texture2D> texture = TextureCache::getInstance()->addImage(path);
+    ASSERT_TRUE(texture);
+    auto sprite = Sprite::createWithTexture(texture);
+    sprite->setAnchorPoint({0, 0});
+    expectNear(drawsOf(*sprite).at(0).quad.bl.pos, {0, 0}, "not decoded yet: all of it");
+    texture->image();
+    expectNear(drawsOf(*sprite).at(0).quad.bl.pos, {6, 6}, "decoded: what shows");
+}
+
 TEST(Sprite, OpacityAndColourArePremultipliedIntoTheVertices) {
     auto sprite = Sprite::createWithTexture(sheet());
     sprite->setColor({255, 128, 0});
@@ -101,6 +173,91 @@ TEST(Sprite, OpacityAndColourArePremultipliedIntoTheVertices) {
     EXPECT_EQ(c, (Color4B{128, 64, 0, 128}));
     sprite->setOpacity(0);
     EXPECT_TRUE(drawsOf(*sprite).empty());
+}
+
+// A sprite keeps its quad between frames; whatever changes after it was drawn must show in the
+// next draw just as it would in a sprite made with that change.
+TEST(Sprite, ChangesAfterTheFirstDrawShowInTheNextOne) {
+    struct Case {
+        const char* name;
+        std::function<void(Node& parent, Sprite& sprite)> change;
+        bool moves = true;  // false: the quad lands where it was (but from other parts)
+    };
+    Ref<Texture2D> other = sheet();
+    auto trimmed = SpriteFrame::create(sheet(), {100, 0, 20, 10}, true, {3, 2}, {30, 20});
+    const Case cases[] = {
+        {"a sheet frame", [&](Node&, Sprite& s) { s.setSpriteFrame(trimmed.get()); }},
+        {"a texture rect",
+         [](Node&, Sprite& s) {
+             s.setTextureRect({0, 0, 30, 20});
+         }},
+        {"another texture", [&](Node&, Sprite& s) { s.setTexture(other); }},
+        {"the texture's pixels resized",
+         [](Node&, Sprite& s) {
+             s.getTexture()->mutableImage() = Image::blank(400, 50);
+             s.getTexture()->markDirty();
+         }},
+        {"flipped in x", [](Node&, Sprite& s) { s.setFlippedX(true); }},
+        {"flipped in y", [](Node&, Sprite& s) { s.setFlippedY(true); }},
+        {"a colour",
+         [](Node&, Sprite& s) {
+             s.setColor({255, 128, 0});
+         }},
+        {"an opacity", [](Node&, Sprite& s) { s.setOpacity(100); }},
+        {"the parent's opacity", [](Node& p, Sprite&) { p.setOpacity(90); }},
+        {"the parent's colour",
+         [](Node& p, Sprite&) {
+             p.setColor({0, 255, 0});
+         }},
+        {"a content size about the centre",
+         [](Node&, Sprite& s) {
+             s.setContentSize({80, 80});
+         },
+         false},
+        {"a position", [](Node&, Sprite& s) { s.setPosition(5, 7); }},
+        {"a scale", [](Node&, Sprite& s) { s.setScale(2, 0.5f); }},
+        {"a rotation", [](Node&, Sprite& s) { s.setRotation(30); }},
+        {"an anchor",
+         [](Node&, Sprite& s) {
+             s.setAnchorPoint({1, 0});
+         }},
+        {"the anchor ignored", [](Node&, Sprite& s) { s.setIgnoreAnchorPointForPosition(true); }},
+        {"the parent moved", [](Node& p, Sprite&) { p.setPosition(-3, 4); }},
+    };
+    auto sameQuad = [](const Quad& a, const Quad& b) {
+        auto same = [](const QuadVertex& x, const QuadVertex& y) {
+            return x.pos == y.pos && x.u == y.u && x.v == y.v && x.color == y.color;
+        };
+        return same(a.bl, b.bl) && same(a.br, b.br) && same(a.tl, b.tl) && same(a.tr, b.tr);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<Texture2D> texture = sheet();
+        auto makeScene = [&] {
+            auto parent = Node::create();
+            parent->setCascadeOpacityEnabled(true);
+            parent->setCascadeColorEnabled(true);
+            auto sprite = Sprite::createWithTexture(texture, {20, 10, 50, 40});
+            parent->addChild(sprite);
+            return std::pair{parent, sprite};
+        };
+        auto [drawnParent, drawn] = makeScene();
+        auto before = drawsOf(*drawnParent);
+        auto [freshParent, fresh] = makeScene();
+        c.change(*drawnParent, *drawn);
+        c.change(*freshParent, *fresh);
+        auto after = drawsOf(*drawnParent);
+        auto expected = drawsOf(*freshParent);
+        ASSERT_EQ(after.size(), 1u);
+        ASSERT_EQ(expected.size(), 1u);
+        if (c.moves) {
+            EXPECT_FALSE(sameQuad(after[0].quad, before[0].quad) &&
+                         after[0].texture == before[0].texture)
+                << "the change shows";
+        }
+        EXPECT_TRUE(sameQuad(after[0].quad, expected[0].quad)) << "as in a sprite made so";
+        EXPECT_EQ(after[0].texture, expected[0].texture);
+    }
 }
 
 TEST(Scale9Sprite, CornersKeepTheirSizeWhenStretched) {
