@@ -25,14 +25,17 @@ done
 results=$(mktemp) out=$(mktemp)
 trap 'rm -f "$results" "$out"' EXIT
 
-# One run of a program: a line "SIDE NAME MILLISECONDS" per benchmark.
+# One run of a program: a line "SIDE NAME MILLISECONDS" per benchmark. The name drops what
+# only says how the time was taken (/iterations:N, /real_time, /process_time), so a benchmark
+# keeps its row when one build measures it differently.
 run() {
   local side=$1 build=$2 program=$3 filter=$4
   "$build/bench/$program" --benchmark_filter="$filter" --benchmark_out="$out" \
     --benchmark_out_format=json >/dev/null 2>&1 || { echo "$build/bench/$program failed" >&2; exit 1; }
   jq -r --arg side "$side" '.benchmarks[] | select(.run_type == "iteration" and (.error_occurred | not))
     | (.real_time * ({"ns": 1e-6, "us": 1e-3, "ms": 1, "s": 1e3}[.time_unit])) as $ms
-    | "\($side) \(.name) \($ms)"' "$out" >>"$results"
+    | (.name | gsub("/(iterations:[0-9]+|real_time|process_time|manual_time)"; "")) as $name
+    | "\($side) \($name) \($ms)"' "$out" >>"$results"
 }
 
 start=$SECONDS
@@ -65,6 +68,10 @@ awk -v a="$build_a" -v b="$build_b" -v rounds="$rounds" -v seconds=$((SECONDS - 
       "(range)", "B/A", "change"
     for (i = 1; i <= count; i++) {
       name = order[i]
+      if (!((("A", name) in times) && (("B", name) in times))) {
+        printf "%-40s only in build %s\n", name, (("A", name) in times) ? "A" : "B"
+        continue
+      }
       ma = median(times["A", name]); ra = range; mb = median(times["B", name]); rb = range
       printf "%-40s %9.3f %-15s %9.3f %-15s %6.2f %+7.1f%%\n", name, ma, ra, mb, rb, mb / ma,
         (mb / ma - 1) * 100

@@ -8,10 +8,6 @@ class AllocatorTuning {
   public:
     // Does nothing on C libraries other than glibc, whose defaults are kept there.
     static void apply();
-
-    // The settings (bytes), public for the benchmarks that measure them.
-    static constexpr int kMmapThreshold = 128 * 1024;
-    static constexpr int kTrimThreshold = 32 * 1024 * 1024;
 };
 
 }  // namespace engine
