@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 #include "engine/assets/AtomicFile.h"
 #include "engine/assets/ImageCodec.h"
