@@ -14,6 +14,7 @@ class RectCover {
     void reset() { count_ = 0; }
     void add(const Rect& rect);
     bool covers(Size area) const;
+    bool full() const { return count_ >= kMaxRects; }  // later rectangles are not kept
 
     static constexpr int kMaxRects = 8;
 

@@ -252,6 +252,7 @@ bool GlRenderer::showsTexelsOnPixels(const Texture2D& texture, std::span<const Q
 void GlRenderer::noteFrameCover(BlendFunc blend, std::span<const Quad> quads) {
     if (!onFrame() || drawingMask_ || blend != BlendFunc::replace()) return;
     for (const Quad& q : quads) {
+        if (frameCover_.full()) return;  // a batch of many small sprites stops here at once
         bool upright = q.bl.pos.x == q.tl.pos.x && q.br.pos.x == q.tr.pos.x &&
                        q.bl.pos.y == q.br.pos.y && q.tl.pos.y == q.tr.pos.y;
         if (!upright) continue;
