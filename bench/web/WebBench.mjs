@@ -5,7 +5,7 @@
 // visit after consent at the menu), and the frame times of the menu and the jigsaw on the
 // page's own clock (the director's step and the interval between animation frames).
 //   node bench/web/WebBench.mjs [--runs N]      (after scripts/web and the native build)
-import { readFileSync, statSync } from 'node:fs';
+import { existsSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { launchBrowser } from '../../tests/web/lib/Browser.js';
@@ -33,7 +33,9 @@ function stats(values) {
 }
 
 function downloadSizes() {
-  return ['gamepack.wasm', 'gamepack.js', 'gamepack.data', 'index.html'].map((file) => {
+  // The start package (gamepack.data) and the games' package the page loads beside the app.
+  const files = ['gamepack.wasm', 'gamepack.js', 'gamepack.data', 'gamepack-games.data', 'gamepack-games.js', 'index.html'];
+  return files.filter((file) => existsSync(join(WEB_BUILD, file))).map((file) => {
     const path = join(WEB_BUILD, file);
     const raw = statSync(path).size;
     return { file, raw, gzip: gzipSync(readFileSync(path), { level: 9 }).length };

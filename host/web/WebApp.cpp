@@ -30,6 +30,10 @@ EM_JS(void, webShowFirstFrame, (), {
 EM_JS(void, webAppEnded, (int code), {
     if (Module.onAppEnded) Module.onAppEnded(code);
 });
+// Whether the page has added the games' content to the file system yet (index.html).
+EM_JS(int, webContentComplete, (), {
+    return Module.contentComplete ? 1 : 0;
+});
 // The browser's back button and gesture: a history entry of our own is pushed once, and each
 // time the user goes back from it, it is pushed again and the app hears its back key.
 EM_JS(void, webListenForHistoryBack, (), {
@@ -60,10 +64,12 @@ WebApp::~WebApp() {
 
 bool WebApp::start() {
     setUpFiles();
-    if (!openCanvas()) return false;
-    // The app reads its settings at once: it starts when the stored ones are back.
-    engine::BrowserStorage::mount(kDataDir, [this] { launch(); });
-    return true;
+    // The app reads its settings at once: it starts when the stored ones are back. They load
+    // while the canvas and its shaders are made (the load always ends later, in a callback).
+    engine::BrowserStorage::mount(kDataDir, [this] {
+        if (renderer_) launch();
+    });
+    return openCanvas();
 }
 
 void WebApp::launch() {
@@ -73,6 +79,7 @@ void WebApp::launch() {
     AppConfig::current().reportBaseUrl = page.reportServer;
     HostBridge::install(std::make_unique<WebHost>(page));
     engine::Application::setExitHandler([this](int code) { stop(code); });
+    if (!webContentComplete()) input_.close();
     listenForInput();
     WebTestClock::install();
     startGamePack();
@@ -103,6 +110,7 @@ bool WebApp::openCanvas() {
     renderer_ = std::make_unique<engine::GlRenderer>(*context_);
     if (!renderer_->isValid()) {
         engine::log("web: the renderer's shaders did not build");
+        renderer_.reset();
         return false;
     }
     Director::getInstance()->setRenderer(renderer_.get());
@@ -152,7 +160,13 @@ void WebApp::stepByTest() {
     if (running_) advance(WebTestClock::kStep);
 }
 
+void WebApp::contentComplete() {
+    input_.open(frames_);
+}
+
 void WebApp::advance(double seconds) {
+    input_.advance(frames_);
+    ++frames_;
     const double begin = emscripten_get_now();
     Director::getInstance()->step(float(seconds));
     WebTestClock::frameDone(emscripten_get_now() - begin);
@@ -172,11 +186,24 @@ void WebApp::stop(int exitCode) {
 
 void WebApp::back() {
     if (!running_) return;
-    Director::getInstance()->injectKeyPressed(engine::KeyCode::Back);
-    Director::getInstance()->injectKeyReleased(engine::KeyCode::Back);
+    backKey(true);
+    backKey(false);
+}
+
+void WebApp::backKey(bool pressed) {
+    input_.pass(frames_, [pressed] {
+        if (pressed)
+            Director::getInstance()->injectKeyPressed(engine::KeyCode::Back);
+        else
+            Director::getInstance()->injectKeyReleased(engine::KeyCode::Back);
+    });
 }
 
 void WebApp::deliver(const WebTouchMapper::Touch& touch) {
+    input_.pass(frames_, [touch] { inject(touch); });
+}
+
+void WebApp::inject(const WebTouchMapper::Touch& touch) {
     Director* director = Director::getInstance();
     switch (touch.phase) {
         case Phase::Began:
@@ -226,11 +253,7 @@ int WebApp::onKey(int type, const EmscriptenKeyboardEvent* event, void* self) {
     auto* app = static_cast<WebApp*>(self);
     if (!app->running_) return EM_FALSE;
     if (event->repeat) return EM_TRUE;
-    Director* director = Director::getInstance();
-    if (type == EMSCRIPTEN_EVENT_KEYDOWN)
-        director->injectKeyPressed(engine::KeyCode::Back);
-    else
-        director->injectKeyReleased(engine::KeyCode::Back);
+    app->backKey(type == EMSCRIPTEN_EVENT_KEYDOWN);
     return EM_TRUE;
 }
 
@@ -254,6 +277,11 @@ int WebApp::onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void
 // Called by the page's history listener.
 extern "C" EMSCRIPTEN_KEEPALIVE void gamepackWebBack() {
     if (host::theApp) host::theApp->back();
+}
+
+// Called by the page once it added the games' content.
+extern "C" EMSCRIPTEN_KEEPALIVE void gamepackContentComplete() {
+    if (host::theApp) host::theApp->contentComplete();
 }
 
 // Called by the page's test clock (WebTestClock) for each frame it steps.

@@ -1,10 +1,13 @@
 #pragma once
 // The app in a browser page: the content preloaded at /content, the writable folder at /data,
 // a WebGL canvas, the page's mouse, touch, Escape and history-back input, and a frame loop on
-// the browser's animation frames that steps the director with the real frame time.
+// the browser's animation frames that steps the director with the real frame time. The app
+// starts before the games' content is in (the page adds it when it arrives); until then its
+// input waits, so that a game opened at once finds its pictures.
 
 #include <memory>
 
+#include "host/web/WebInputGate.h"
 #include "host/web/WebTouchMapper.h"
 
 struct EmscriptenMouseEvent;
@@ -34,6 +37,7 @@ class WebApp {
     bool start();  // sets up the engine; the app launches once the stored files are loaded
     void back();   // the browser's back action
     void stepByTest();  // one frame of the page's test clock
+    void contentComplete();  // the page added the games' content
 
   private:
     void setUpFiles();
@@ -53,7 +57,11 @@ class WebApp {
     static int onVisibility(int type, const EmscriptenVisibilityChangeEvent* event, void* self);
 
     void deliver(const WebTouchMapper::Touch& touch);
+    void backKey(bool pressed);
+    static void inject(const WebTouchMapper::Touch& touch);
 
+    WebInputGate input_;
+    long frames_ = 0;
     WebTouchMapper touches_;
     std::unique_ptr<engine::WebGlContext> context_;
     std::unique_ptr<engine::GlRenderer> renderer_;

@@ -114,6 +114,47 @@ describe('the game in the browser', { skip: missing.length > 0 && `missing: ${mi
     });
   });
 
+  // On a slow network the games' package comes after the menu: a game tapped at once opens
+  // with its pictures once the package is in, the tap held back meanwhile under the loading line.
+  test('a game tapped before the games arrived opens with its pictures once they are in', async () => {
+    const context = await browser.newContext({ viewport: { width: 1024, height: 614 }, hasTouch: true });
+    const toMenu = 'wait 2.7\nwait 3.7\n';
+    const toJigsaw = 'tap 122 102\nwait 4.5\nshot jigsaw.png\n';
+    const setUp = await openGame(browser, servers, { context });
+    await playOnPage(setUp, parseScript('wait 2.7\ntap 400 352\ntap 400 264\ntap 512 166\nwait 3.7\ntap 852 517\nwait 0.5'));
+    await storageSaved(setUp.page);
+    await setUp.page.close();
+    const onTime = await openGame(browser, servers, { context });
+    const expected = await playOnPage(onTime, parseScript(toMenu + toJigsaw));
+    await onTime.page.close();
+
+    let release;
+    const held = new Promise((done) => (release = done));
+    await context.route('**/gamepack-games.data', async (route) => {
+      await held;
+      await route.continue();
+    });
+    const late = await openGame(browser, servers, { context });
+    await playOnPage(late, parseScript(`${toMenu}tap 122 102\nwait 1`));
+    const waiting = await late.page.evaluate(() => ({
+      scene: window.gamepackTest.scene,
+      status: document.getElementById('status').style.display,
+      line: document.getElementById('status').textContent,
+    }));
+    assert.deepEqual({ ...waiting, line: waiting.line.replace(/\d+/, 'N') }, { scene: 'MainScene', status: '', line: 'Loading… N %' });
+    release();
+    await late.page.waitForFunction(() => window.Module.contentComplete, null, { timeout: 30_000 });
+    const shots = await playOnPage(late, parseScript('wait 4.5\nshot jigsaw.png'));
+    const scenes = (await scenesOf(late.page)).map((s) => s.name);
+    assert.equal(scenes.at(-1), 'GameJigsawPuzzle', `scenes: ${scenes}`);
+    const same = compareImages(readPng(shots.get('jigsaw.png')), readPng(expected.get('jigsaw.png')));
+    assert.ok(same.within, `the jigsaw opened late as on time: ${same.summary}`);
+    assert.equal(await late.page.evaluate(() => getComputedStyle(document.getElementById('status')).display), 'none');
+    assert.deepEqual(late.log.filter((line) => /not found|cannot open|cannot read/.test(line)), []);
+    assert.deepEqual([...setUp.errors, ...onTime.errors, ...late.errors], []);
+    await context.close();
+  });
+
   test('consent and the sound switch survive a reload', async () => {
     const context = await browser.newContext({ viewport: { width: 1024, height: 614 }, hasTouch: true });
     const session = await openGame(browser, servers, { context });
