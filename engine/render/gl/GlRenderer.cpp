@@ -434,12 +434,10 @@ void GlRenderer::popClip() {
     }
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glStencilMask(0xFF);
-    if (state.clipLevel == 1) {
-        glClearStencil(0);
-        glClear(GL_STENCIL_BUFFER_BIT);
-    } else if (!state.clips.empty()) {
-        // Only where this clip raised the stencil; a full-target quad here made every nested
-        // clip cost a whole-screen fill.
+    if (!state.clips.empty()) {
+        // Only where this clip raised the stencil. A full-target quad or a stencil clear here
+        // made every clip cost a whole-screen fill: on a software rasterizer the 18 small
+        // clips of a jigsaw frame cost more than its pictures.
         const ClipArea& area = state.clips.back();
         if (area.marked || area.inverted) {
             glStencilFunc(GL_EQUAL, state.clipLevel, 0xFF);

@@ -106,6 +106,35 @@ TEST_F(GlClipTest, PoppingAnInnerClipRestoresTheOuterOne) {
     }
 }
 
+// Each clip lowers the stencil only around its own mask when it closes: the next clip,
+// wherever it is, sees nothing of the one before.
+TEST_F(GlClipTest, AClosedClipLeavesNoTraceForTheNext) {
+    const Mask second{{40, 32}, 18, false};
+    for (bool firstInverted : {false, true}) {
+        SCOPED_TRACE(firstInverted ? "after an inverted clip" : "after a clip");
+        const Mask first{{24, 32}, 18, firstInverted};
+        renderer->beginFrame({64, 64});
+        drawMask(first);
+        fill(red);
+        renderer->popClip();
+        drawMask(second);
+        fill(green);
+        renderer->popClip();
+        renderer->endFrame();
+        Image image = frame();
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                Vec2 p(x + 0.5f, y + 0.5f);
+                if (first.nearEdge(p) || second.nearEdge(p)) continue;
+                Color4B expected = second.contains(p)                    ? green
+                                   : first.contains(p) != first.inverted ? red
+                                                                         : black;
+                ASSERT_EQ(colourAt(image, x, y), expected) << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST_F(GlClipTest, AlphaThresholdDecidesWhichMaskPixelsCount) {
     struct Case {
         uint8_t maskAlpha;
