@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "engine/base/Log.h"
 #include "engine/render/gl/GlProgram.h"
@@ -30,14 +31,21 @@ void main() {
 }
 )";
 
-// Texture and tint are both premultiplied, so their product is too.
+// Texture and tint are both premultiplied, so their product is too. Compiled once more with
+// UNTINTED defined for batches whose tint is white at full opacity throughout: the product is
+// then the texel itself, and a software rasterizer saves the tint's interpolation and product
+// in every fragment.
 const char* const plainFragmentShader = R"(
 precision mediump float;
 uniform sampler2D u_texture;
 varying vec2 v_texCoord;
 varying vec4 v_colour;
 void main() {
+#ifdef UNTINTED
+    gl_FragColor = texture2D(u_texture, v_texCoord);
+#else
     gl_FragColor = texture2D(u_texture, v_texCoord) * v_colour;
+#endif
 }
 )";
 
@@ -69,7 +77,11 @@ uniform sampler2D u_texture;
 varying vec4 v_texRect;
 varying vec4 v_colour;
 void main() {
+#ifdef UNTINTED
+    gl_FragColor = texture2D(u_texture, v_texRect.xy + gl_PointCoord * v_texRect.zw);
+#else
     gl_FragColor = texture2D(u_texture, v_texRect.xy + gl_PointCoord * v_texRect.zw) * v_colour;
+#endif
 }
 )";
 
@@ -120,6 +132,18 @@ Image whitePixel() {
     return image;
 }
 
+std::string untinted(const char* fragmentShader) {
+    return std::string("#define UNTINTED\n") + fragmentShader;
+}
+
+// Whether every vertex is tinted white at full opacity, which leaves the texels as they are.
+bool untinted(std::span<const Quad> quads) {
+    auto white = [](Color4B c) { return (c.r & c.g & c.b & c.a) == 255; };
+    return std::all_of(quads.begin(), quads.end(), [&](const Quad& q) {
+        return white(q.bl.color) && white(q.br.color) && white(q.tl.color) && white(q.tr.color);
+    });
+}
+
 Quad rectangle(float width, float height, float vBottom, float vTop) {
     Color4B white{255, 255, 255, 255};
     return {{{0, 0}, 0, vBottom, white},
@@ -135,6 +159,10 @@ GlRenderer::GlRenderer(GlContext& context) : context_(context) {
     plainProgram_ = std::make_unique<GlProgram>(vertexShader, plainFragmentShader);
     maskProgram_ = std::make_unique<GlProgram>(vertexShader, maskFragmentShader);
     pointProgram_ = std::make_unique<GlProgram>(pointVertexShader, pointFragmentShader);
+    untintedProgram_ =
+        std::make_unique<GlProgram>(vertexShader, untinted(plainFragmentShader).c_str());
+    untintedPointProgram_ =
+        std::make_unique<GlProgram>(pointVertexShader, untinted(pointFragmentShader).c_str());
     GLfloat pointSizes[2] = {1, 1};
     glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, pointSizes);
     maxPointSize_ = pointSizes[1];
@@ -153,7 +181,8 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::isValid() const {
     return context_.isValid() && plainProgram_->isValid() && maskProgram_->isValid() &&
-           pointProgram_->isValid();
+           pointProgram_->isValid() && untintedProgram_->isValid() &&
+           untintedPointProgram_->isValid();
 }
 
 // --- frame ------------------------------------------------------------------------------
@@ -207,6 +236,7 @@ void GlRenderer::drawQuads(Texture2D* texture, BlendFunc blend, std::span<const 
     if (batchTexelsOnPixels_) batchTexelsOnPixels_ = showsTexelsOnPixels(*texture, quads);
     if (drawingMask_) markClipArea(quads);
     if (colourClearPending_) noteFrameCover(blend, quads);
+    if (batchUntinted_) batchUntinted_ = untinted(quads);
     batch_->add(quads);
 }
 
@@ -218,6 +248,7 @@ bool GlRenderer::beginRun(Texture2D* texture, BlendFunc blend, size_t quads) {
     batchBlend_ = blend;
     batchVersion_ = texture ? texture->version() : 0;
     batchTexelsOnPixels_ = texture && texture->linearFilter;
+    batchUntinted_ = texture != nullptr;
     return true;
 }
 
@@ -339,9 +370,7 @@ void GlRenderer::flush() {
     if (batch_->empty()) return;
     settleFrameClear();
     bool points = batchAsPoints();
-    const GlProgram& program = points                               ? *pointProgram_
-                               : drawingMask_ && maskThreshold_ < 1 ? *maskProgram_
-                                                                    : *plainProgram_;
+    const GlProgram& program = batchProgram(points);
     program.use();
     program.setProjection(current().projection.width, current().projection.height);
     program.setAlphaThreshold(maskThreshold_);
@@ -354,6 +383,12 @@ void GlRenderer::flush() {
     }
     applyBlend(batchBlend_);
     drawCallsThisFrame_ += points ? batch_->drawPoints() : batch_->draw();
+}
+
+const GlProgram& GlRenderer::batchProgram(bool points) const {
+    if (points) return batchUntinted_ ? *untintedPointProgram_ : *pointProgram_;
+    if (drawingMask_ && maskThreshold_ < 1) return *maskProgram_;
+    return batchUntinted_ ? *untintedProgram_ : *plainProgram_;
 }
 
 // Masks keep to quads: their alpha test belongs to the quad programs.
@@ -369,6 +404,7 @@ void GlRenderer::drawNow(const Quad& quad) {
     flush();
     batchTexture_ = nullptr;
     batchBlend_ = BlendFunc::premultiplied();
+    batchUntinted_ = false;
     batch_->add({&quad, 1});
     flush();
 }

@@ -82,6 +82,7 @@ class GlRenderer : public Renderer {
 
     void flush();
     bool batchAsPoints();
+    const GlProgram& batchProgram(bool points) const;
     // Flushes the batch and starts one of `texture` and `blend`; false when the quads are
     // dropped (none, a target that cannot be drawn into, a texture that cannot be used).
     bool beginRun(Texture2D* texture, BlendFunc blend, size_t quads);
@@ -105,6 +106,8 @@ class GlRenderer : public Renderer {
     std::unique_ptr<GlProgram> plainProgram_;
     std::unique_ptr<GlProgram> maskProgram_;
     std::unique_ptr<GlProgram> pointProgram_;
+    std::unique_ptr<GlProgram> untintedProgram_;       // the plain and point programs for
+    std::unique_ptr<GlProgram> untintedPointProgram_;  // batches tinted white throughout
     float maxPointSize_ = 1;
     bool pointSprites_ = true;
     size_t fewestPointQuads_ = 256;
@@ -116,6 +119,7 @@ class GlRenderer : public Renderer {
     BlendFunc batchBlend_;
     unsigned batchVersion_ = 0;
     bool batchTexelsOnPixels_ = false;  // drawn with nearest filtering: the same pixels
+    bool batchUntinted_ = false;        // every vertex white at full opacity
     bool drawingMask_ = false;
     float maskThreshold_ = 1;
     Color4F clearColour_{0, 0, 0, 1};

@@ -66,6 +66,46 @@ TEST_F(GlRendererTest, TexturedTintedQuadLandsOnItsPixels) {
     }
 }
 
+// A run drawn without the tint while all its quads are white must take the tint again as soon
+// as one quad of it is tinted, whichever comes first, drawn in one call or two, as quads or
+// as points.
+TEST_F(GlRendererTest, EveryQuadOfARunKeepsItsTint) {
+    auto texture = solidTexture(4, 4, {200, 160, 80, 255});
+    const Color4B magenta{255, 0, 255, 255};
+    const Color4B plainTexel{200, 160, 80, 255}, tintedTexel{200, 0, 80, 255};
+    struct Case {
+        const char* name;
+        Color4B left, right;  // the two squares' tints
+        bool oneCall;
+    };
+    const Case cases[] = {
+        {"white, then tinted, in one call", white, magenta, true},
+        {"white, then tinted, in two calls", white, magenta, false},
+        {"tinted, then white, in two calls", magenta, white, false},
+        {"both white", white, white, true},
+    };
+    for (const Case& c : cases) {
+        for (bool points : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (points ? " as points" : " as quads"));
+            renderer->setPointSprites(points, 1);
+            renderer->beginFrame({64, 64});
+            const Quad quads[] = {rectQuad({8, 24, 16, 16}, c.left),
+                                  rectQuad({40, 24, 16, 16}, c.right)};
+            if (c.oneCall) {
+                renderer->drawQuads(texture, BlendFunc::premultiplied(), quads);
+            } else {
+                renderer->drawQuads(texture, BlendFunc::premultiplied(), {&quads[0], 1});
+                renderer->drawQuads(texture, BlendFunc::premultiplied(), {&quads[1], 1});
+            }
+            renderer->endFrame();
+            Image image = frame();
+            auto expected = [&](Color4B tint) { return tint == white ? plainTexel : tintedTexel; };
+            EXPECT_PRED3(near, colourAt(image, 16, 32), expected(c.left), 2);
+            EXPECT_PRED3(near, colourAt(image, 48, 32), expected(c.right), 2);
+        }
+    }
+}
+
 TEST_F(GlRendererTest, UntexturedQuadDrawsItsVertexColour) {
     renderer->beginFrame({64, 64});
     Quad quad = rectQuad({0, 0, 32, 64}, {0, 200, 0, 255});
