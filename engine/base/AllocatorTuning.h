@@ -8,6 +8,9 @@ class AllocatorTuning {
   public:
     // Does nothing on C libraries other than glibc, whose defaults are kept there.
     static void apply();
+    // Hands the allocator's free pages back to the system (glibc only); the director calls it
+    // when a scene has gone.
+    static void releaseFreeMemory();
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/runtime/Director.h"
 
 #include "engine/actions/ActionManager.h"
+#include "engine/base/AllocatorTuning.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/TransitionScene.h"
 #include "engine/scene/Scene.h"
@@ -111,6 +112,7 @@ void Director::enterNextScene() {
     // Freed before the new scene enters (unless a transition or someone else holds it), so
     // two heavy scenes are never alive at once.
     old = nullptr;
+    AllocatorTuning::releaseFreeMemory();  // what it freed, back to the system
     // The scene a transition showed has entered already.
     if (!running_->isRunning()) {
         running_->onEnter();
