@@ -216,9 +216,10 @@ int find60fps(const Case& c) {
         size_t middle = (low + high) / 2;
         (keeps60fps(c, middle) ? low : high) = middle;
     }
-    std::printf("bunnymark (ours, %s): %dx%d, %zu sprites at 60 fps (median of 3 over %d frames "
-                "each)\n",
-                bench().mode(), c.size, c.size, low, c.frames);
+    std::printf(
+        "bunnymark (ours, %s): %dx%d, %zu sprites at 60 fps (median of 3 over %d frames "
+        "each)\n",
+        bench().mode(), c.size, c.size, low, c.frames);
     return 0;
 }
 

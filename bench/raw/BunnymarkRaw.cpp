@@ -84,10 +84,9 @@ class RawBunnymark {
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        window_ = SDL_CreateWindow("bunnymark", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   int(kWidth), int(kHeight),
-                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE |
-                                       SDL_WINDOW_ALLOW_HIGHDPI);
+        window_ = SDL_CreateWindow(
+            "bunnymark", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, int(kWidth), int(kHeight),
+            SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_ || !(context_ = SDL_GL_CreateContext(window_))) return;
         SDL_GL_SetSwapInterval(0);
         valid_ = SDL_GL_ExtensionSupported("GL_OES_element_index_uint") && makeProgram();
@@ -151,8 +150,7 @@ class RawBunnymark {
         if (ok != GL_TRUE) return false;
         glUseProgram(program);
         glUniform1i(glGetUniformLocation(program, "u_texture"), 0);
-        glUniform4f(glGetUniformLocation(program, "u_projection"), 2 / kWidth, 2 / kHeight, -1,
-                    -1);
+        glUniform4f(glGetUniformLocation(program, "u_projection"), 2 / kWidth, 2 / kHeight, -1, -1);
         return true;
     }
 
@@ -299,9 +297,10 @@ int main(int argc, char** argv) {
     }
     if (find) {
         size_t low = find60fps(bench, frames);
-        std::printf("bunnymark (raw): %dx%d, %zu sprites at 60 fps (median of 3 over %d frames "
-                    "each)\n",
-                    size, size, low, frames);
+        std::printf(
+            "bunnymark (raw): %dx%d, %zu sprites at 60 fps (median of 3 over %d frames "
+            "each)\n",
+            size, size, low, frames);
     } else {
         std::printf("bunnymark (raw): N = %zu, %dx%d, mean frame %.2f ms over %d frames\n", count,
                     size, size, meanFrameMs(bench, count, frames), frames);

@@ -51,8 +51,8 @@ bool ImageCodec::writePng(std::FILE* out, const Image& image) {
 
 bool ImageCodec::writeJpeg(std::FILE* out, const Image& image, int quality) {
     // stb reads the first three of four channels: alpha is dropped as the codec requires.
-    return stbi_write_jpg_to_func(writeToFile, out, image.width, image.height, 4,
-                                  image.rgba.data(), quality) != 0 &&
+    return stbi_write_jpg_to_func(writeToFile, out, image.width, image.height, 4, image.rgba.data(),
+                                  quality) != 0 &&
            flushed(out);
 }
 

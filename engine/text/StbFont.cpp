@@ -45,10 +45,15 @@ std::vector<int> codePoints(const std::string& utf8) {
     std::vector<int> out;
     for (size_t i = 0; i < utf8.size();) {
         const auto lead = static_cast<unsigned char>(utf8[i]);
-        const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3
-                                         : (lead >> 3) == 30 ? 4 : 0;
-        int code = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F
-                                                                               : lead & 0x07;
+        const int length = lead < 0x80         ? 1
+                           : (lead >> 5) == 6  ? 2
+                           : (lead >> 4) == 14 ? 3
+                           : (lead >> 3) == 30 ? 4
+                                               : 0;
+        int code = length == 1   ? lead
+                   : length == 2 ? lead & 0x1F
+                   : length == 3 ? lead & 0x0F
+                                 : lead & 0x07;
         bool valid = length > 0 && i + size_t(length) <= utf8.size();
         for (int k = 1; valid && k < length; ++k) {
             const auto next = static_cast<unsigned char>(utf8[i + size_t(k)]);
@@ -89,7 +94,8 @@ GlyphCoverage grown(const GlyphCoverage& fill, int radius) {
     std::vector<float> weights;
     for (int dy = -radius; dy <= radius; ++dy) {
         for (int dx = -radius; dx <= radius; ++dx) {
-            float weight = std::clamp(float(radius) + 0.5f - std::hypot(float(dx), float(dy)), 0.0f, 1.0f);
+            float weight =
+                std::clamp(float(radius) + 0.5f - std::hypot(float(dx), float(dy)), 0.0f, 1.0f);
             if (weight <= 0) continue;
             dxs.push_back(dx);
             dys.push_back(dy);
@@ -177,7 +183,8 @@ GlyphCoverage Font::render(const std::string& utf8) const {
         for (int y = std::max(0, -top); y < h && top + y < line.height; ++y) {
             for (int x = std::max(0, -left); x < w && left + x < line.width; ++x) {
                 uint8_t& target = line.alpha[static_cast<size_t>(top + y) * line.width + left + x];
-                target = uint8_t(std::min(255, int(target) + glyph[static_cast<size_t>(y) * w + x]));
+                target =
+                    uint8_t(std::min(255, int(target) + glyph[static_cast<size_t>(y) * w + x]));
             }
         }
     }

@@ -142,8 +142,7 @@ void drawLine(Image& image, const Layout& layout, const TextLine& line, int top,
                   top + shapeInset - int(std::lround(style.shadowOffset.y)), style.shadowColor);
     }
     if (layout.outline) composite(image, outline, left, top, style.outlineColor);
-    composite(image, fill, left + layout.outlineWidth, top + layout.outlineWidth,
-              style.color);
+    composite(image, fill, left + layout.outlineWidth, top + layout.outlineWidth, style.color);
 }
 
 }  // namespace

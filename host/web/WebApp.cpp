@@ -22,6 +22,8 @@
 #include "host/web/WebHost.h"
 #include "host/web/WebTestClock.h"
 
+// JavaScript below, which the C++ formatter would break.
+// clang-format off
 // The page's hooks (index.html): the loading line goes when the first frame is drawn, and the
 // page learns when the app ended itself.
 EM_JS(void, webShowFirstFrame, (), {
@@ -43,6 +45,7 @@ EM_JS(void, webListenForHistoryBack, (), {
         Module._gamepackWebBack();
     });
 });
+// clang-format on
 
 namespace host {
 

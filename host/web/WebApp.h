@@ -34,8 +34,8 @@ class WebApp {
     WebApp(const WebApp&) = delete;
     WebApp& operator=(const WebApp&) = delete;
 
-    bool start();  // sets up the engine; the app launches once the stored files are loaded
-    void back();   // the browser's back action
+    bool start();       // sets up the engine; the app launches once the stored files are loaded
+    void back();        // the browser's back action
     void stepByTest();  // one frame of the page's test clock
     void contentComplete();  // the page added the games' content
 

@@ -13,7 +13,8 @@ void WebInputGate::open(long frame) {
     if (!closed_) return;
     closed_ = false;
     shift_ = held_.empty() ? 0 : frame - held_.front().frame;
-    for (Held& held : held_) held.frame += shift_;
+    for (Held& held : held_)
+        held.frame += shift_;
     advance(frame);
 }
 

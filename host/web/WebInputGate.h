@@ -13,10 +13,10 @@ class WebInputGate {
   public:
     using Event = std::function<void()>;
 
-    void close();                     // from now on input waits
-    void open(long frame);            // the waiting input starts to follow, from this frame on
+    void close();                        // from now on input waits
+    void open(long frame);               // the waiting input starts to follow, from this frame on
     void pass(long frame, Event event);  // runs it at once unless input waits
-    void advance(long frame);         // runs the waiting input whose frame has come
+    void advance(long frame);            // runs the waiting input whose frame has come
     bool isHolding() const { return closed_ || !held_.empty(); }
 
   private:

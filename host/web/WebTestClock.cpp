@@ -2,13 +2,14 @@
 
 #include <emscripten.h>
 
-
 #include "engine/base/WallClock.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/TransitionScene.h"
 #include "engine/scene/Scene.h"
 
-// The page's side: the options of its address and the window.gamepackTest object.
+// The page's side: the options of its address and the window.gamepackTest object. JavaScript,
+// which the C++ formatter would break.
+// clang-format off
 // A whole number of the address's query, or -1 when it has none.
 EM_JS(double, webTestOption, (const char* name), {
     var value = Number(new URLSearchParams(location.search).get(UTF8ToString(name)) ?? NaN);
@@ -54,6 +55,7 @@ EM_JS(void, webTestFrame, (double stepMs, const char* scene), {
         test.scenes.push({name: name, frame: test.frames, at: now});
     }
 });
+// clang-format on
 
 namespace host {
 

@@ -71,12 +71,12 @@ TEST(WebPageConfig, BadValuesKeepTheDefaults) {
         "not json",
         "[1,2]",
     };
-for (const char* page : badPages) {
-    const WebPageConfig config = WebPageConfig::parse(kPublished, page, "{}");
-    EXPECT_EQ(config.server, kPublished) << page;
-    EXPECT_EQ(config.versionCode, std::nullopt) << page;
-    EXPECT_EQ(config.storePage, WebPageConfig().storePage) << page;
-}
+    for (const char* page : badPages) {
+        const WebPageConfig config = WebPageConfig::parse(kPublished, page, "{}");
+        EXPECT_EQ(config.server, kPublished) << page;
+        EXPECT_EQ(config.versionCode, std::nullopt) << page;
+        EXPECT_EQ(config.storePage, WebPageConfig().storePage) << page;
+    }
 }
 
 }  // namespace
