@@ -23,6 +23,16 @@ struct QuadVertex {
 
 struct Quad {
     QuadVertex bl, br, tl, tr;
+
+    // Whether its edges run along the target's axes, unrotated.
+    bool isUpright() const {
+        return bl.pos.x == tl.pos.x && br.pos.x == tr.pos.x && bl.pos.y == br.pos.y &&
+               tl.pos.y == tr.pos.y;
+    }
+    // Whether its texture coordinates run along the texture's axes, unrotated.
+    bool showsUprightTexels() const {
+        return bl.u == tl.u && br.u == tr.u && bl.v == br.v && tl.v == tr.v;
+    }
 };
 
 // An offscreen colour + stencil buffer; its texture can be drawn like any other.

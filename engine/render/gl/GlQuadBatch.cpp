@@ -93,9 +93,7 @@ bool GlQuadBatch::convertToPoints(const PointTarget& target) {
 // a quad that is such a square on screen draws the same pixels as a point. It must lie inside
 // the target, since a point whose centre leaves the target may vanish whole.
 bool GlQuadBatch::toPoint(const Quad& q, const PointTarget& target, PointVertex& point) {
-    bool upright = q.bl.pos.y == q.br.pos.y && q.tl.pos.y == q.tr.pos.y &&
-                   q.bl.pos.x == q.tl.pos.x && q.br.pos.x == q.tr.pos.x;
-    if (!upright) return false;
+    if (!q.isUpright()) return false;
     float width = q.br.pos.x - q.bl.pos.x, height = q.tl.pos.y - q.bl.pos.y;
     float size = width * target.pixelsPerUnitX;
     bool square =
@@ -103,11 +101,9 @@ bool GlQuadBatch::toPoint(const Quad& q, const PointTarget& target, PointVertex&
     if (!square || size > target.maxPointSize) return false;
     bool inside = q.bl.pos.x >= 0 && q.bl.pos.y >= 0 && q.tr.pos.x <= target.size.width &&
                   q.tr.pos.y <= target.size.height;
-    bool uprightTexture =
-        q.bl.u == q.tl.u && q.br.u == q.tr.u && q.bl.v == q.br.v && q.tl.v == q.tr.v;
     bool oneColour =
         q.bl.color == q.br.color && q.bl.color == q.tl.color && q.bl.color == q.tr.color;
-    if (!inside || !uprightTexture || !oneColour) return false;
+    if (!inside || !q.showsUprightTexels() || !oneColour) return false;
     point = {{q.bl.pos.x + width / 2, q.bl.pos.y + height / 2},
              size,
              q.tl.u,

@@ -132,12 +132,12 @@ Image whitePixel() {
     return image;
 }
 
-std::string untinted(const char* fragmentShader) {
+std::string untintedVariant(const char* fragmentShader) {
     return std::string("#define UNTINTED\n") + fragmentShader;
 }
 
 // Whether every vertex is tinted white at full opacity, which leaves the texels as they are.
-bool untinted(std::span<const Quad> quads) {
+bool allUntinted(std::span<const Quad> quads) {
     auto white = [](Color4B c) { return (c.r & c.g & c.b & c.a) == 255; };
     return std::all_of(quads.begin(), quads.end(), [&](const Quad& q) {
         return white(q.bl.color) && white(q.br.color) && white(q.tl.color) && white(q.tr.color);
@@ -160,9 +160,9 @@ GlRenderer::GlRenderer(GlContext& context) : context_(context) {
     maskProgram_ = std::make_unique<GlProgram>(vertexShader, maskFragmentShader);
     pointProgram_ = std::make_unique<GlProgram>(pointVertexShader, pointFragmentShader);
     untintedProgram_ =
-        std::make_unique<GlProgram>(vertexShader, untinted(plainFragmentShader).c_str());
-    untintedPointProgram_ =
-        std::make_unique<GlProgram>(pointVertexShader, untinted(pointFragmentShader).c_str());
+        std::make_unique<GlProgram>(vertexShader, untintedVariant(plainFragmentShader).c_str());
+    untintedPointProgram_ = std::make_unique<GlProgram>(
+        pointVertexShader, untintedVariant(pointFragmentShader).c_str());
     GLfloat pointSizes[2] = {1, 1};
     glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, pointSizes);
     maxPointSize_ = pointSizes[1];
@@ -236,7 +236,7 @@ void GlRenderer::drawQuads(Texture2D* texture, BlendFunc blend, std::span<const 
     if (batchTexelsOnPixels_) batchTexelsOnPixels_ = showsTexelsOnPixels(*texture, quads);
     if (drawingMask_) markClipArea(quads);
     if (colourClearPending_) noteFrameCover(blend, quads);
-    if (batchUntinted_) batchUntinted_ = untinted(quads);
+    if (batchUntinted_) batchUntinted_ = allUntinted(quads);
     batch_->add(quads);
 }
 
@@ -265,12 +265,9 @@ bool GlRenderer::showsTexelsOnPixels(const Texture2D& texture, std::span<const Q
     for (const Quad& q : quads) {
         const float left = q.bl.pos.x * toPixelsX, right = q.br.pos.x * toPixelsX;
         const float bottom = q.bl.pos.y * toPixelsY, top = q.tl.pos.y * toPixelsY;
-        bool upright = q.tl.pos.x == q.bl.pos.x && q.tr.pos.x == q.br.pos.x &&
-                       q.br.pos.y == q.bl.pos.y && q.tr.pos.y == q.tl.pos.y;
-        bool axisTexels =
-            q.br.v == q.bl.v && q.tl.u == q.bl.u && q.tr.u == q.br.u && q.tr.v == q.tl.v;
-        if (!upright || !axisTexels || !whole(left) || !whole(right) || !whole(bottom) ||
-            !whole(top) || !whole(q.bl.u * texelsWide) || !whole(q.bl.v * texelsHigh) ||
+        if (!q.isUpright() || !q.showsUprightTexels() || !whole(left) || !whole(right) ||
+            !whole(bottom) || !whole(top) || !whole(q.bl.u * texelsWide) ||
+            !whole(q.bl.v * texelsHigh) ||
             !same(std::abs(q.br.u - q.bl.u) * texelsWide, std::abs(right - left)) ||
             !same(std::abs(q.tl.v - q.bl.v) * texelsHigh, std::abs(top - bottom))) {
             return false;
@@ -284,9 +281,7 @@ void GlRenderer::noteFrameCover(BlendFunc blend, std::span<const Quad> quads) {
     if (!onFrame() || drawingMask_ || blend != BlendFunc::replace()) return;
     for (const Quad& q : quads) {
         if (frameCover_.full()) return;  // a batch of many small sprites stops here at once
-        bool upright = q.bl.pos.x == q.tl.pos.x && q.br.pos.x == q.tr.pos.x &&
-                       q.bl.pos.y == q.br.pos.y && q.tl.pos.y == q.tr.pos.y;
-        if (!upright) continue;
+        if (!q.isUpright()) continue;
         Vec2 low{std::min(q.bl.pos.x, q.br.pos.x), std::min(q.bl.pos.y, q.tl.pos.y)};
         Vec2 high{std::max(q.bl.pos.x, q.br.pos.x), std::max(q.bl.pos.y, q.tl.pos.y)};
         frameCover_.add({low, Size(high.x - low.x, high.y - low.y)});
