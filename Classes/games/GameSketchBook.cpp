@@ -457,7 +457,11 @@ void GameSketchBook::clickedButtonAtIndex(ToastBox* box, int index) {
 }
 
 // The picture layer drawn whole, then cut to the picture area: the palette strip stays out.
+// From here to the ending the buttons take no touch: a second tick would save again and build
+// a second ending, and the bin would wipe the drawing being saved.
 void GameSketchBook::savePicture() {
+    if (!pictureLayer) return;
+    if (auto* menu = dynamic_cast<Menu*>(getChildByTag(kMenuTag))) menu->setEnabled(false);
     const std::string fileName = saveFileName(WallClock::now());
     const int w = static_cast<int>(winSize.width), h = static_cast<int>(winSize.height);
     auto whole = RenderTexture::create(w, h);
