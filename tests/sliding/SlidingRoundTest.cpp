@@ -109,6 +109,28 @@ TEST_F(SlidingRoundTest, WhenTheTimeIsUpTheScreenFadesToBlackIntoTheNextTheme) {
     EXPECT_NEAR(game->timerBar->getPercentage(), 100, 0.5f);
 }
 
+// A finger holding a tile halfway to the empty cell when the time runs out: the tile goes back
+// to its cell for the sad kitten and the fade, and the finger's lift moves nothing.
+TEST_F(SlidingRoundTest, ATileHeldWhenTheTimeRunsOutGoesBackToItsCell) {
+    ASSERT_NO_FATAL_FAILURE(startPlaying());
+    arrange(kOneMoveLeft);
+    h.step(119.5f);
+    const Vec2 from = onScreen(2, 2);
+    h.down(0, from);
+    h.move(0, from - Vec2{game->cellSize.width / 2, 0});
+    ASSERT_TRUE(game->dragging);
+    ASSERT_NE(game->pieces[7]->getPosition(), game->getPiecePosition(2, 2));
+    h.step(0.6f);
+    ASSERT_FALSE(game->playEnabled) << "the time is up";
+    expectConsistentBoard();
+    EXPECT_EQ(game->emptyRow * 3 + game->emptyCol, 7);
+    EXPECT_EQ(game->pieces[7]->col, 2);
+    h.up(0, from - Vec2{game->cellSize.width / 2, 0});
+    h.step(1.0f);
+    expectConsistentBoard();
+    EXPECT_EQ(game->pieces[7]->col, 2);
+}
+
 TEST_F(SlidingRoundTest, ASolvedPictureFadesTheBoardComesAliveAndMakesWayForTheNextTheme) {
     ASSERT_NO_FATAL_FAILURE(startPlaying());
     h.step(108.5f);  // the alarm rings: solving stops it
