@@ -235,6 +235,32 @@ TEST_F(CardsPlayTest, AMismatchShowsBothCardsBeforeTheyTurnBack) {
     EXPECT_EQ(game->firstIndex, a) << "the cards can be turned again";
 }
 
+// The faces go at the middle of the flip back, when the card is edge on: never before the
+// turn starts, and not once the backs show again.
+TEST_F(CardsPlayTest, OnAMismatchTheFacesVanishWhenTheCardsAreEdgeOn) {
+    start();
+    const auto [a, b] = aMismatch();
+    tapCard(a);
+    h.down(0, onScreen(b));
+    h.up(0, onScreen(b));
+    ASSERT_GT(framesUntil([&] { return game->firstIndex == -1; }, 60), 0);
+    const int frames = framesUntil([&] { return !faceUp(a) && !faceUp(b); }, 60);
+    EXPECT_NEAR(frames, (0.3f + 0.2f) * 60, 1) << "0.3 s up, then half a flip";
+    EXPECT_LT(card(a)->getScaleX(), 0.2f);
+    EXPECT_LT(card(b)->getScaleX(), 0.2f);
+}
+
+TEST_F(CardsPlayTest, TheNarrationComesOneSecondAfterTheStart) {
+    Util::getInstance()->gameIndex = 7;
+    Util::getInstance()->isBackSound = true;
+    h.run(GameSameCard::createScene());
+    game = h.first<GameSameCard>();
+    h.step(0.95f);
+    EXPECT_FALSE(played(game->gamePath + "narr_01.mp3"));
+    h.step(0.1f);
+    EXPECT_TRUE(played(game->gamePath + "narr_01.mp3"));
+}
+
 TEST_F(CardsPlayTest, TheFifthPairGivesTheRewardAndTheNextStageSlidesIn) {
     start();
     const std::string letter = game->stageLetters[0];
