@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <algorithm>
 #include <cmath>
@@ -143,6 +144,47 @@ TEST(SketchContentCheck, TheEndingFrameOpensOnTheSavedDrawing) {
     }
     EXPECT_EQ(decode(kSketch + "ed.jpg").width, 1024);
     EXPECT_EQ(decode(kSketch + "ed.jpg").height, 614);
+}
+
+// The ending puts the child's face ("edVal" in strings.json, nudged by the face picture's last
+// byte) on the party wall, and the two lines of the ending text at the bottom (y 20 to 110 with
+// no item row): the frame must cover neither.
+TEST(SketchContentCheck, TheEndingShowsTheFaceAndTheTextClearOfTheFrame) {
+    const content::Image frameImage = decode(kSketch + "ed_b.png");
+    ASSERT_GT(frameImage.width, 0);
+    const int left = 512 - frameImage.width / 2, top = 614 - 320 - frameImage.height / 2;
+    auto frameCovers = [&](int fromX, int toX, int fromY, int toY) {  // screen, rows from the top
+        int covered = 0;
+        for (int y = std::max(fromY - top, 0); y < std::min(toY - top, frameImage.height); ++y)
+            for (int x = std::max(fromX - left, 0); x < std::min(toX - left, frameImage.width); ++x)
+                covered += frameImage.pixel(x, y)[3] > 0;
+        return covered;
+    };
+
+    const auto bytes = content_test::readBytes(contentDir() / (kSketch + "strings.json"));
+    rapidjson::Document doc;
+    doc.Parse(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    ASSERT_TRUE(doc.HasMember("edVal") && doc["edVal"].IsArray());
+    const auto& ed = doc["edVal"];
+    const int faceIndex = ed[4].GetInt();
+    const content::Image face = decode("face0_" + std::to_string(faceIndex) + ".png");
+    ASSERT_GT(face.width, 0);
+    const double width = std::abs(ed[2].GetDouble()), scale = width / face.width;
+    const double angle = (270 - ed[3].GetDouble()) * 3.14159265358979 / 180;
+    const auto nudge = static_cast<int8_t>(
+        content_test::readBytes(contentDir() / ("face0_" + std::to_string(faceIndex) + ".png"))
+            .back());
+    const double cx = ed[0].GetDouble() + scale * nudge * std::cos(angle);
+    const double cyFromTop = ed[1].GetDouble() - scale * nudge * std::sin(angle);
+    const int half = static_cast<int>(width * 0.35);  // the face's middle, inside its outline
+    EXPECT_EQ(
+        frameCovers(int(cx) - half, int(cx) + half, int(cyFromTop) - half, int(cyFromTop) + half),
+        0)
+        << "the frame covers the face at (" << cx << ", " << cyFromTop << ")";
+    EXPECT_GE(cx - width / 2, 0);
+    EXPECT_LE(cx + width / 2, 1024);
+    EXPECT_EQ(frameCovers(512 - 300, 512 + 300, 614 - 110, 614 - 20), 0)
+        << "the frame's ribbon reaches into the ending text";
 }
 
 class SketchSoundCheck : public content_test::SoundCheck {};
