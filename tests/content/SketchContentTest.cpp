@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,45 @@ TEST(SketchContentCheck, PaletteFramesHaveTheSizesTheLayoutUses) {
         EXPECT_LE(button.height, 92) << i;
     }
     EXPECT_GT(rectOf(sheet, "sketch_s_3.png").width, 0);
+    EXPECT_GT(rectOf(sheet, "sketch_s_4.png").width, 0);
+}
+
+// The crayon's dab is solid in its middle and specked with paper in the band around it; the
+// eraser's dab fades evenly from its middle outwards, so a rub-out leaves no specks.
+TEST(SketchContentCheck, TheCrayonDabIsWaxyAndTheEraserDabClean) {
+    const content_test::Sheet sheet =
+        content_test::readSheet(contentDir() / (kSketch + "data_item.plist"));
+    const content::Image atlas = decode(kSketch + "data_item.png");
+    ASSERT_GT(atlas.width, 0);
+    auto alphaRing = [&](const std::string& frame, double from, double to) {
+        const auto rect = rectOf(sheet, frame);
+        const double r = rect.width / 2.0;
+        std::vector<int> alphas;
+        for (int y = 0; y < rect.height; ++y)
+            for (int x = 0; x < rect.width; ++x) {
+                const double d = std::hypot(x + 0.5 - r, y + 0.5 - r) / r;
+                if (d >= from && d < to) alphas.push_back(atlas.pixel(rect.x + x, rect.y + y)[3]);
+            }
+        return alphas;
+    };
+    auto share = [](const std::vector<int>& alphas, auto pick) {
+        return std::count_if(alphas.begin(), alphas.end(), pick) / double(alphas.size());
+    };
+    const auto middle = alphaRing("sketch_s_3.png", 0, 0.4);
+    EXPECT_EQ(share(middle, [](int a) { return a == 255; }), 1.0);
+    const double paper = share(alphaRing("sketch_s_3.png", 0.5, 0.8), [](int a) { return a < 20; });
+    EXPECT_GT(paper, 0.2) << "the crayon's band has no specks of paper";
+    EXPECT_LT(paper, 0.8) << "the crayon's band is mostly paper";
+    // The eraser: each ring at least as opaque as the next one out.
+    double inner = 256;
+    for (double from = 0; from < 0.95; from += 0.1) {
+        const auto ring = alphaRing("sketch_s_4.png", from, from + 0.1);
+        const double mean = std::accumulate(ring.begin(), ring.end(), 0.0) / ring.size();
+        EXPECT_LE(mean, inner + 1) << "ring at " << from;
+        EXPECT_GT(share(ring, [mean](int a) { return std::abs(a - mean) < 40; }), 0.9)
+            << "the eraser's ring at " << from << " is specked";
+        inner = mean;
+    }
 }
 
 // Pens 1 to 12 show their paint colour in the middle of the crayon's body.
