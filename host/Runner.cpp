@@ -36,7 +36,7 @@ using engine::Director;
 
 constexpr double kMaxFrameSeconds = 0.25;   // a stalled window does not jump the game ahead
 constexpr double kHeadlessShotEvery = 2.0;  // seconds between screenshots of a scriptless run
-constexpr const char* kWindowTitle = "My Game";
+constexpr const char* kWindowTitle = "Play Land";
 
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
