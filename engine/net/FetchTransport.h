@@ -1,10 +1,12 @@
 #pragma once
-// The web's transport: the browser's fetch, without a thread. Transfers run one at a time in
-// the page's event loop (between two frames); a finished one waits in the page until the main
-// loop takes it. The whole transfer must end within the total time-out (the browser does not
-// show the connect phase on its own); a reply over the maximum size is cut off as soon as its
-// declared length or its bytes so far pass it; a redirect must keep the request's scheme.
-// Destroying the transport aborts the transfer in flight and forgets the others.
+// The web's transport: the browser's fetch, without a thread. The transfers of a lane run one at
+// a time in the page's event loop (between two frames), the lanes side by side; a finished one
+// waits in the page until the main loop takes it. The whole transfer must end within the total
+// time-out (the browser does not show the connect phase on its own); a reply over the maximum size
+// is cut off as soon as its declared length or its bytes so far pass it; a redirect must keep the
+// request's scheme. Destroying the transport aborts the transfer in flight and forgets the others.
+
+#include <array>
 
 #include "engine/net/HttpTransport.h"
 
@@ -22,7 +24,9 @@ class FetchTransport : public HttpTransport {
     bool waitForFinished(std::chrono::milliseconds timeout) override;  // never blocks
 
   private:
-    int session_ = 0;  // the page's record of this transport's transfers
+    int session(int lane);  // opened on the lane's first transfer
+
+    std::array<int, kLanes> sessions_{};  // the page's record of each lane's transfers; 0: none
 };
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
-// One HTTP request for HttpClient: method, URL, body bytes, extra header lines, a tag, the
-// callback that receives the response on the main thread, and user data the caller keeps here.
+// One HTTP request for HttpClient: method, URL, body bytes, extra header lines, its own time-out
+// and lane, a tag, the callback that receives the response on the main thread, and user data the
+// caller keeps here.
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -30,6 +32,14 @@ class HttpRequest : public Object {
     // Extra header lines, each "Name: value".
     void setHeaders(std::vector<std::string> lines) { headers_ = std::move(lines); }
     const std::vector<std::string>& headers() const { return headers_; }
+    // The whole transfer must end within this time; zero (the default): the client's read
+    // time-out.
+    void setTimeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
+    std::chrono::milliseconds timeout() const { return timeout_; }
+    // Requests of one lane run one at a time in the order sent; lanes run side by side, so a
+    // slow download on its own lane holds up no other request. Lane 0 is the default.
+    void setLane(int lane) { lane_ = lane; }
+    int lane() const { return lane_; }
     void setTag(std::string tag) { tag_ = std::move(tag); }
     const std::string& tag() const { return tag_; }
     void setResponseCallback(Callback callback) { callback_ = std::move(callback); }
@@ -42,6 +52,8 @@ class HttpRequest : public Object {
     std::string url_;
     std::vector<char> body_;
     std::vector<std::string> headers_;
+    std::chrono::milliseconds timeout_{0};
+    int lane_ = 0;
     std::string tag_;
     Callback callback_;
     Ref<Object> userData_;

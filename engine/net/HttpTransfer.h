@@ -17,6 +17,7 @@ struct HttpTransfer {
     std::chrono::milliseconds connectTimeout{10'000};
     std::chrono::milliseconds totalTimeout{30'000};
     std::size_t maxReplyBytes = 8u << 20;
+    int lane = 0;  // 0 .. HttpTransport::kLanes - 1
 };
 
 }  // namespace engine

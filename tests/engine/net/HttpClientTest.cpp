@@ -164,6 +164,42 @@ TEST_F(HttpClientTest, StalledServerFailsAfterTheReadTimeout) {
     EXPECT_TRUE(response->body().empty());
 }
 
+// A request on a lane of its own is answered while another lane waits on a server that never
+// answers, and its own time-out ends it without touching the client's.
+TEST_F(HttpClientTest, LanesRunSideBySideAndARequestMayBringItsOwnTimeout) {
+    client().setReadTimeout(30s);
+    Ref<HttpRequest> stalled = send(server_.url("/stall"));  // lane 0
+    ASSERT_TRUE(server_.waitForStall(5s));
+    for (int lane : {2, 99}) {  // a lane beyond the last runs on the last
+        auto request = make<HttpRequest>();
+        request->setUrl(server_.url("/stall"));
+        request->setLane(lane);
+        request->setTimeout(300ms);
+        request->setResponseCallback(
+            [this](HttpClient*, Ref<HttpResponse> response) { responses_.push_back(response); });
+        client().send(request);
+    }
+    Ref<HttpRequest> fast = make<HttpRequest>();
+    fast->setUrl(server_.url("/hello"));
+    fast->setLane(1);
+    fast->setResponseCallback(
+        [this](HttpClient*, Ref<HttpResponse> response) { responses_.push_back(response); });
+    client().send(fast);
+
+    ASSERT_TRUE(pumpResponses(3)) << "lane 0's stalled request held up the others";
+    int timedOut = 0;
+    for (const auto& response : responses_) {
+        EXPECT_NE(response->request(), stalled) << "lane 0 waits for its server";
+        if (response->request() == fast)
+            EXPECT_TRUE(response->succeeded());
+        else
+            timedOut += response->errorText().find("timed out") != std::string::npos;
+    }
+    EXPECT_EQ(timedOut, 2);
+    server_.releaseStalls();
+    ASSERT_TRUE(pumpResponses(4));
+}
+
 TEST_F(HttpClientTest, RepliesAreLimitedInSize) {
     struct Case {
         std::string path;
