@@ -3,9 +3,11 @@
 #include <SDL2/SDL.h>
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -79,7 +81,7 @@ Runner::Runner(RunnerOptions options)
 Runner::~Runner() = default;
 
 int Runner::run() {
-    if (!checkContent() || !loadScript() || !openTrace()) return kBadInput;
+    if (!checkContent() || !checkData() || !loadScript() || !openTrace()) return kBadInput;
     if (options_.seed) engine::WallClock::fix(static_cast<std::time_t>(*options_.seed));
     setUpFiles();
     if (!openDisplay()) return finish(kFailure);
@@ -126,6 +128,30 @@ bool Runner::checkContent() const {
                      content.c_str());
         return false;
     }
+    return true;
+}
+
+// The app keeps its settings (consent among them) in --data: a folder it cannot write would ask
+// for consent at every start without a word. Made when missing; a probe file shows it writable.
+bool Runner::checkData() const {
+    if (options_.dataDir.empty()) return true;
+    const std::string& data = options_.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(data, ec);
+    if (!std::filesystem::is_directory(data, ec)) {
+        std::fprintf(stderr, "gamepack: the data folder %s is not a folder%s%s\n", data.c_str(),
+                     ec ? ": " : "", ec ? ec.message().c_str() : "");
+        return false;
+    }
+    const std::string probe = (std::filesystem::path(data) / ".gamepack-write-test").string();
+    std::FILE* file = std::fopen(probe.c_str(), "wb");
+    if (!file) {
+        std::fprintf(stderr, "gamepack: the data folder %s cannot be written: %s\n", data.c_str(),
+                     std::strerror(errno));
+        return false;
+    }
+    std::fclose(file);
+    std::filesystem::remove(probe, ec);
     return true;
 }
 
@@ -213,7 +239,7 @@ int Runner::play() {
     if (script_)
         code = playScript();
     else if (!window_)
-        playHeadless();
+        code = playHeadless();
     else
         playWindow();
     return engine::Application::exitCode().value_or(code);
@@ -242,9 +268,11 @@ std::string Runner::shotFolder() const {
     return out;
 }
 
-// Fixed steps for --seconds, with a screenshot every couple of seconds and at the end.
-void Runner::playHeadless() {
+// Fixed steps for --seconds, with a screenshot every couple of seconds and at the end; a
+// screenshot that cannot be written fails the run, as in a script.
+int Runner::playHeadless() {
     const std::string out = shotFolder();
+    bool shotsWritten = !out.empty();
     const int total = ScriptPlayer::stepsFor(float(options_.seconds));
     const int shotEvery = ScriptPlayer::stepsFor(float(kHeadlessShotEvery));
     for (int i = 1; i <= total && !quitRequested(); ++i) {
@@ -252,9 +280,13 @@ void Runner::playHeadless() {
         if (out.empty() || (i % shotEvery != 0 && i != total)) continue;
         char name[32];
         std::snprintf(name, sizeof name, "shot-%04.1fs.png", double(i) / 60.0);
-        if (!shot((std::filesystem::path(out) / name).string()))
-            engine::log("runner: cannot write a screenshot into %s", out.c_str());
+        if (!shot((std::filesystem::path(out) / name).string())) {
+            if (shotsWritten)
+                std::fprintf(stderr, "gamepack: cannot write a screenshot into %s\n", out.c_str());
+            shotsWritten = false;
+        }
     }
+    return shotsWritten ? 0 : kFailure;
 }
 
 // Real frame time, at most 60 frames a second (vsync, or a sleep where vsync does not wait).

@@ -40,6 +40,7 @@ class Runner : private ScriptPlayer::Driver {
   private:
     std::string contentFolder() const;
     bool checkContent() const;
+    bool checkData() const;
     bool loadScript();
     bool openTrace();
     void setUpFiles();
@@ -49,7 +50,7 @@ class Runner : private ScriptPlayer::Driver {
     void setUpAudio();
     int play();
     int playScript();
-    void playHeadless();
+    int playHeadless();
     std::string shotFolder() const;
     void playWindow();
     int finish(int code);

@@ -87,14 +87,9 @@ std::optional<RunnerOptions> RunnerOptions::parse(const std::vector<std::string>
             ok = parseNumber(value, v);
             o.seed = v;
         } else if (name == "--seconds") {
-            try {
-                size_t used = 0;
-                o.seconds = std::stod(value, &used);
-                ok = used == value.size() && std::isfinite(o.seconds) && o.seconds >= 0 &&
-                     o.seconds <= kMaxSeconds;
-            } catch (...) {
-                ok = false;
-            }
+            // Decimal only: "0x10" or "1e" is a typing error, not sixteen seconds.
+            ok = parseNumber(value, o.seconds) && std::isfinite(o.seconds) && o.seconds >= 0 &&
+                 o.seconds <= kMaxSeconds;
         } else {
             error = "unknown option " + name;
             return std::nullopt;

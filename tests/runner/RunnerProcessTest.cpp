@@ -198,8 +198,13 @@ TEST_F(RunnerProcess, BadInputEndsWithCodeTwoAndSaysWhere) {
         {"tap 1 2 3\n", {}, "script line 1: too many words for tap"},
         {"", {"--window", "big"}, "usage: gamepack"},
         {"", {"--frobnicate"}, "usage: gamepack"},
+        {"", {"--seconds", "0x10"}, "bad value for --seconds"},
+        {"", {"--seconds", "5s"}, "bad value for --seconds"},
+        {"", {"--data", "a-file"}, "the data folder"},
+        {"", {"--data", "a-file/data"}, "the data folder"},
     };
     fs::create_directory(path("empty"));
+    std::ofstream(path("a-file")) << "not a folder";
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
         if (!c.script.empty()) args = {"--script", writeScript(c.script).string()};
@@ -216,6 +221,40 @@ TEST_F(RunnerProcess, AnOverLongBadLineIsNotEchoedWhole) {
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.output.find("script line 1: tap takes X Y"), std::string::npos) << r.output;
     EXPECT_LT(r.output.size(), 1000u);
+}
+
+// A data folder the app cannot write would ask for consent at every start: refused up front.
+TEST_F(RunnerProcess, AReadOnlyDataFolderIsRefused) {
+    fs::create_directory(path("read-only"));
+    fs::permissions(path("read-only"), fs::perms::owner_read | fs::perms::owner_exec);
+    const bool enforced = !std::ofstream(path("read-only") / "probe");  // not as root
+    if (!enforced) GTEST_SKIP() << "permissions are not enforced for this user";
+    RunResult r = run({"--headless", "--data", path("read-only").string()});
+    EXPECT_EQ(r.code, 2) << r.output;
+    EXPECT_NE(r.output.find("cannot be written"), std::string::npos) << r.output;
+}
+
+// Scripts are read line by line up to their limit: a huge file is refused, not read whole.
+TEST_F(RunnerProcess, AHugeScriptIsRefusedAtItsLimit) {
+    {
+        std::ofstream script(path("huge.script"));
+        const std::string block(1 << 20, '\n');
+        for (int i = 0; i < 20; ++i)
+            script << block;
+    }
+    RunResult r = run({"--headless", "--script", path("huge.script").string()});
+    EXPECT_EQ(r.code, 2) << r.output;
+    EXPECT_NE(r.output.find("is larger than 16777216 bytes"), std::string::npos) << r.output;
+}
+
+// Without a script the screenshots go to --out; one that cannot be made fails the run.
+TEST_F(RunnerProcess, AnUnwritableOutFolderFailsAScriptlessRun) {
+    if (!eglAvailable()) GTEST_SKIP() << "no EGL on this machine";
+    std::ofstream(path("a-file")) << "not a folder";
+    RunResult r = run({"--headless", "--test-scene", "--seconds", "0.1", "--data",
+                       path("data").string(), "--out", path("a-file/shots").string()});
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_NE(r.output.find("no folder for the screenshots"), std::string::npos) << r.output;
 }
 
 // Without --data the run's writable folder is made for it and gone when it ends.
