@@ -26,6 +26,7 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/SdlGlWindow.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/TransitionScene.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/TextRasterizer.h"
 #include "host/SceneDump.h"
@@ -81,6 +82,17 @@ Runner::Runner(RunnerOptions options)
 Runner::~Runner() = default;
 
 int Runner::run() {
+    account_ = std::make_unique<RunnerAccount>(options_.verbose, options_.logFile);
+    if (!account_->logOpened()) {
+        std::fprintf(stderr, "gamepack: cannot write the log %s\n", options_.logFile.c_str());
+        account_.reset();
+        return kBadInput;
+    }
+    std::printf("gamepack: %s, %s\n", options_.testScene ? "the runner's test scene" : "the app",
+                options_.scriptFile.empty() ? "no script" : options_.scriptFile.c_str());
+    std::fflush(stdout);
+    if (!options_.scriptFile.empty())  // a script's shots land in the current folder
+        shotsShown_ = std::filesystem::current_path().string();
     if (!checkContent() || !checkData() || !loadScript() || !openTrace()) return kBadInput;
     if (options_.seed) engine::WallClock::fix(static_cast<std::time_t>(*options_.seed));
     setUpFiles();
@@ -254,7 +266,7 @@ int Runner::playScript() {
 }
 
 // The folder for the screenshots of a scriptless run, named on stdout; "" when there is none.
-std::string Runner::shotFolder() const {
+std::string Runner::shotFolder() {
     std::string out = options_.outDir.empty() ? makeTempFolder("gamepack-shots") : options_.outDir;
     std::error_code error;
     if (!out.empty()) std::filesystem::create_directories(out, error);
@@ -264,6 +276,7 @@ std::string Runner::shotFolder() const {
     } else {
         std::printf("gamepack: screenshots in %s\n", out.c_str());
     }
+    shotsShown_ = out;
     std::fflush(stdout);
     return out;
 }
@@ -323,6 +336,11 @@ void Runner::stepFrame(float dt) {
     frames_.add(millisecondsSince(start));
     simulatedSeconds_ = Director::getInstance()->totalTime();
     if (hooks_) hooks_->checkRunningScene();
+    if (account_) {
+        engine::Scene* scene = director->getRunningScene();
+        if (scene && !dynamic_cast<engine::TransitionScene*>(scene))
+            account_->sceneChanged(TraceHooks::sceneName(*scene));
+    }
 }
 
 // Window events; `withInput` false drops the mouse, fingers and keys (a script drives them).
@@ -397,6 +415,21 @@ int Runner::finish(int code) {
         hooks_.reset();
     }
     trace_.close();
+    if (account_) {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        RunnerAccount::Summary summary;
+        summary.screenshots = shotsShown_;
+        summary.trace = options_.traceFile;
+        summary.frames = static_cast<long long>(frames_.count());
+        summary.peakRssKiB = static_cast<long long>(usage.ru_maxrss);
+        summary.frameMeanMs = frames_.meanMs();
+        summary.frameP99Ms = frames_.p99Ms();
+        summary.frameMaxMs = frames_.maxMs();
+        summary.exitCode = code;
+        account_->finish(summary);
+        account_.reset();
+    }
     renderer_.reset();
     window_.reset();
     headless_.reset();

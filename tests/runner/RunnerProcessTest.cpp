@@ -257,6 +257,44 @@ TEST_F(RunnerProcess, AnUnwritableOutFolderFailsAScriptlessRun) {
     EXPECT_NE(r.output.find("no folder for the screenshots"), std::string::npos) << r.output;
 }
 
+// By default the terminal gets a short account and the app's log goes to --log; --verbose prints
+// the log as well. The trace is the same either way.
+TEST_F(RunnerProcess, TheTerminalGetsAShortAccountAndTheLogItsFile) {
+    if (!eglAvailable()) GTEST_SKIP() << "no EGL on this machine";
+    struct Case {
+        bool verbose;
+        bool logOnTerminal;
+    };
+    for (const Case& c : {Case{false, false}, Case{true, true}}) {
+        auto args = headless(writeScript("wait 0.2\nshot a.png\n"));
+        args.insert(args.end(), {"--log", path("app.log").string()});
+        if (c.verbose) args.push_back("--verbose");
+        RunResult r = run(args);
+        ASSERT_EQ(r.code, 0) << r.output;
+        const std::string logLine = "[runner] starting the test scene";
+        EXPECT_NE(readFile(path("app.log")).find(logLine), std::string::npos);
+        EXPECT_EQ(r.output.find(logLine) != std::string::npos, c.logOnTerminal) << r.output;
+        for (const std::string& told :
+             {std::string("gamepack: scenes RunnerTestLayer"),
+              "gamepack: screenshots in " + dir_.string(),
+              "gamepack: trace in " + path("trace.jsonl").string(),
+              "gamepack: log in " + path("app.log").string(), std::string("gamepack: exit code 0")})
+            EXPECT_NE(r.output.find(told), std::string::npos) << told << "\n" << r.output;
+        if (!c.verbose) {
+            EXPECT_LE(std::count(r.output.begin(), r.output.end(), '\n'), 8) << r.output;
+        }
+        EXPECT_TRUE(find(trace(), "log", "text", logLine)) << "the trace keeps every log line";
+    }
+}
+
+TEST_F(RunnerProcess, HelpListsTheOptionsAndEndsWithZero) {
+    RunResult r = run({"--help"});
+    EXPECT_EQ(r.code, 0);
+    for (const char* option :
+         {"--data DIR", "--log FILE", "--verbose", "--seconds S", "Exit codes"})
+        EXPECT_NE(r.output.find(option), std::string::npos) << option;
+}
+
 // Without --data the run's writable folder is made for it and gone when it ends.
 TEST_F(RunnerProcess, ATemporaryDataFolderIsRemovedAtTheEnd) {
     if (!eglAvailable()) GTEST_SKIP() << "no EGL on this machine";
