@@ -33,6 +33,7 @@ RunnerAccount::~RunnerAccount() {
 }
 
 void RunnerAccount::onLogLine(const std::string& line) {
+    std::lock_guard lock(mutex_);
     if (log_) {
         std::fprintf(log_, "%s\n", line.c_str());
         std::fflush(log_);
@@ -46,6 +47,7 @@ void RunnerAccount::onLogLine(const std::string& line) {
 }
 
 void RunnerAccount::sceneChanged(const std::string& name) {
+    std::lock_guard lock(mutex_);
     if (name == scene_) return;
     scene_ = name;
     if (sceneLine_ > 0 && sceneLine_ + 3 + name.size() > kLineWidth) endSceneLine();
@@ -63,6 +65,7 @@ void RunnerAccount::endSceneLine() {
 }
 
 void RunnerAccount::finish(const Summary& s) {
+    std::lock_guard lock(mutex_);
     endSceneLine();
     if (warnings_ > kWarningsShown)
         std::printf("gamepack: %d more warnings in the log\n", warnings_ - kWarningsShown);

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace host {
@@ -37,6 +38,7 @@ class RunnerAccount {
 
     static constexpr size_t kLineWidth = 96;
 
+    std::mutex mutex_;  // log lines may come from any thread
     bool verbose_;
     std::string logFile_;
     std::FILE* log_ = nullptr;
