@@ -3,9 +3,11 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "Classes/AppConfig.h"
 #include "Classes/Parameter.h"
@@ -397,6 +399,42 @@ bool plausibleSize(size_t bytes, int width, int height) {
     const size_t pixels = size_t(width) * size_t(height);
     return bytes <= pixels * 4 + size_t(height) + kPictureOverheadBytes;
 }
+
+uint32_t readBigEndian(const std::vector<uint8_t>& bytes, size_t at) {
+    return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 |
+           uint32_t(bytes[at + 2]) << 8 | uint32_t(bytes[at + 3]);
+}
+
+uint32_t crc32(const uint8_t* data, size_t size) {
+    static const auto table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; ++i)
+        crc = table[(crc ^ data[i]) & 0xFFu] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+// Every chunk of a PNG whole, with its checksum, up to the end chunk: a transfer cut short or
+// damaged on the way is refused without asking the decoder.
+bool pngChunksWhole(const std::vector<uint8_t>& bytes) {
+    for (size_t at = 8; at + 12 <= bytes.size();) {
+        const size_t length = readBigEndian(bytes, at);
+        if (length > bytes.size() - at - 12) return false;
+        const uint8_t* typeAndData = bytes.data() + at + 4;
+        if (crc32(typeAndData, length + 4) != readBigEndian(bytes, at + 8 + length)) return false;
+        if (std::memcmp(typeAndData, "IEND", 4) == 0) return true;
+        at += 12 + length;
+    }
+    return false;
+}
 }  // namespace
 
 // Whole: a PNG or JPEG within the size limit that decodes to the size it states, and a JPEG
@@ -414,6 +452,7 @@ std::string CommonRPC::pictureProblem(const std::vector<char>& body) {
     const bool jpeg = bytes[0] == 0xFF;
     if (jpeg && (bytes.size() < 4 || bytes[bytes.size() - 2] != 0xFF || bytes.back() != 0xD9))
         return limit;
+    if (!jpeg && !pngChunksWhole(bytes)) return "a PNG cut short or damaged";
     engine::Image image;
     std::string error;
     if (!engine::ImageCodec::decode(bytes, image, error)) return "does not decode: " + error;

@@ -475,6 +475,31 @@ TEST_F(CommonRPCTest, DecompressionBombIsRefusedAndNotStored) {
     EXPECT_EQ(CommonRPC::pictureProblem({fine.begin(), fine.end()}), "");
 }
 
+// What the worker's check says of each kind of download.
+TEST_F(CommonRPCTest, PictureCheckNamesWhatIsWrong) {
+    const std::string fine = testPng("fine", 16, 16);
+    std::string flipped = fine;
+    flipped[fine.size() / 2] = char(flipped[fine.size() / 2] ^ 0x40);
+    const struct {
+        std::string bytes;
+        std::string problem;  // a part of the answer; empty: a picture
+    } cases[] = {
+        {fine, ""},
+        {fine.substr(0, fine.size() / 2), "cut short or damaged"},
+        {fine.substr(0, fine.size() - 12), "cut short or damaged"},  // no end chunk
+        {flipped, "cut short or damaged"},
+        {bombPng(16, 16, size_t(16) << 20), "bytes for 16 x 16 pixels"},
+        {"<html>not found</html>", "not a PNG or JPEG"},
+    };
+    for (const auto& c : cases) {
+        const std::string problem = CommonRPC::pictureProblem({c.bytes.begin(), c.bytes.end()});
+        if (c.problem.empty())
+            EXPECT_EQ(problem, "");
+        else
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+    }
+}
+
 // A server picture named like a file the app reads (the child's face in the endings) lands in
 // the promotions' own folder and replaces nothing.
 TEST_F(CommonRPCTest, APictureNamedLikeAnAppFileReplacesNothing) {
