@@ -17,8 +17,6 @@
 #include "engine/assets/ImageCodec.h"
 #include "engine/base/Log.h"
 #include "engine/net/HttpClient.h"
-#include "engine/runtime/Director.h"
-#include "engine/runtime/Scheduler.h"
 #include "engine/storage/SettingsStore.h"
 
 using engine::HttpClient;
@@ -246,10 +244,6 @@ std::string CommonRPC::picturePath(const std::string& url) {
     return isSafePictureName(name) ? picturesFolder() + name : "";
 }
 
-CommonRPC::~CommonRPC() {
-    if (polling_) engine::Director::getInstance()->getScheduler()->unscheduleUpdate(this);
-}
-
 // One batch per start-up: a budget from its first call, a few pictures at a time, each request
 // ending by the budget's end at the latest. A picture that fails, or is not reached within the
 // budget, is not essential: the menu completes without it (its button or popup is not shown)
@@ -296,7 +290,7 @@ int CommonRPC::freeLane() const {
     return kParallelPictures;  // not reached: at most kParallelPictures are fetched at once
 }
 
-bool CommonRPC::sendPicture(const std::string& url) {
+void CommonRPC::sendPicture(const std::string& url) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         pictureDeadline_ - std::chrono::steady_clock::now());
     auto request = engine::make<HttpRequest>();
@@ -304,13 +298,14 @@ bool CommonRPC::sendPicture(const std::string& url) {
     request->setUrl(url);
     request->setLane(freeLane());
     request->setTimeout(std::max(left, std::chrono::milliseconds(1)));
+    // Off the main loop: a picture built to take seconds to decode must not stop the frames.
+    request->setReplyCheck(&CommonRPC::pictureProblem);
     std::weak_ptr<bool> alive = alive_;
     request->setResponseCallback([this, alive](HttpClient* client, Ref<HttpResponse> response) {
         if (!alive.expired()) resultImageDownload(client, std::move(response));
     });
     fetching_.push_back({url, request, request->lane()});
     HttpClient::getInstance()->send(request);
-    return true;
 }
 
 void CommonRPC::resultImageDownload(HttpClient* client, Ref<HttpResponse> response) {
@@ -321,53 +316,22 @@ void CommonRPC::resultImageDownload(HttpClient* client, Ref<HttpResponse> respon
     if (fetch == fetching_.end()) return;  // not one of this batch's
     const std::string url = fetch->url;
     fetching_.erase(fetch);
-    if (!response->succeeded()) {
-        const std::string problem = response->statusCode() != 0
-                                        ? "status " + std::to_string(response->statusCode())
+    if (response->succeeded()) {
+        storePicture(url, response->body());
+    } else {
+        const long status = response->statusCode();
+        const std::string problem = status != 0 && (status < 200 || status > 299)
+                                        ? "status " + std::to_string(status)
                                         : response->errorText();
         engine::log("____ %s, PICTURE SKIPPED :: %s (%s)", "resultImageDownload", url.c_str(),
                     problem.c_str());
-    } else {
-        // Checked on a worker thread: a picture built to take seconds to decode must not
-        // stop the menu's frames.
-        std::vector<char> bytes = response->body();
-        auto problem =
-            std::async(std::launch::async, [copy = bytes] { return pictureProblem(copy); });
-        checking_.push_back({url, std::move(bytes), std::move(problem)});
-        if (!polling_) {
-            polling_ = true;
-            engine::Director::getInstance()->getScheduler()->scheduleUpdate(
-                this, 0, false, [this](float) { takeCheckedPictures(); });
-        }
     }
     startPictures();
     finishPicturesWhenDone();
 }
 
-void CommonRPC::takeCheckedPictures() {
-    for (size_t i = 0; i < checking_.size();) {
-        PictureCheck& check = checking_[i];
-        if (check.problem.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-            ++i;
-            continue;
-        }
-        const std::string problem = check.problem.get();
-        if (problem.empty())
-            storePicture(check.url, check.bytes);
-        else
-            engine::log("____ %s, PICTURE SKIPPED :: %s (%s)", "resultImageDownload",
-                        check.url.c_str(), problem.c_str());
-        checking_.erase(checking_.begin() + static_cast<std::ptrdiff_t>(i));
-    }
-    if (checking_.empty() && polling_) {
-        polling_ = false;
-        engine::Director::getInstance()->getScheduler()->unscheduleUpdate(this);
-    }
-    finishPicturesWhenDone();
-}
-
 void CommonRPC::finishPicturesWhenDone() {
-    if (!picturesRunning_ || !fetching_.empty() || !checking_.empty()) return;
+    if (!picturesRunning_ || !fetching_.empty()) return;
     if (!imageDownloadQueue.empty() && std::chrono::steady_clock::now() < pictureDeadline_) return;
     picturesRunning_ = false;
     if (!imageDownloadQueue.empty())

@@ -2,13 +2,12 @@
 // The client of all server traffic: the init-data request and its reply, the queue of
 // promotion pictures fetched into their own folder of the writable directory, and the
 // fire-and-forget ad reports. One instance, created on first use and kept for the life of the
-// process. Main thread only: the engine's HTTP client delivers every reply there; a downloaded
-// picture is checked on a worker thread and its verdict taken on the main thread.
+// process. Main thread only: the engine's HTTP client delivers every reply there (a downloaded
+// picture is checked before, on the client's network thread).
 
 #include <array>
 #include <chrono>
 #include <functional>
-#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,7 +66,6 @@ class CommonRPC {
     std::chrono::milliseconds pictureBudget{4000};  // the whole queue's time in one start-up
 
     explicit CommonRPC(Key) {}
-    ~CommonRPC();
 
   private:
     struct PictureFetch {
@@ -75,19 +73,13 @@ class CommonRPC {
         engine::Ref<engine::HttpRequest> request;
         int lane = 0;
     };
-    struct PictureCheck {
-        std::string url;
-        std::vector<char> bytes;
-        std::future<std::string> problem;  // pictureProblem on a worker thread
-    };
 
     void report(bool succeeded);
     bool storeReply(const std::string& body);
     void applyAdSwitches();
     void startPictures();
-    bool sendPicture(const std::string& url);
+    void sendPicture(const std::string& url);
     int freeLane() const;
-    void takeCheckedPictures();
     void finishPicturesWhenDone();
     void storePicture(const std::string& url, const std::vector<char>& bytes);
     bool writePicture(const std::string& name, const std::vector<char>& bytes);
@@ -95,8 +87,6 @@ class CommonRPC {
     bool picturesRunning_ = false;
     std::chrono::steady_clock::time_point pictureDeadline_;
     std::vector<PictureFetch> fetching_;
-    std::vector<PictureCheck> checking_;
-    bool polling_ = false;  // a scheduler update takes the checks' verdicts
 
     // HTTP callbacks hold this weakly: a reply arriving after destroyInstance() is dropped.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

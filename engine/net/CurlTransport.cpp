@@ -51,6 +51,7 @@ void CurlTransport::runWorker(Lane& lane) {
     Job job;
     while (nextJob(lane, job)) {
         HttpResult result = lane.session.perform(job.transfer);
+        result.applyCheck(job.transfer.check);
         {
             std::lock_guard lock(mutex_);
             if (stopping_) return;

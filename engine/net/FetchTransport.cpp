@@ -182,6 +182,7 @@ int FetchTransport::session(int lane) {
 }
 
 void FetchTransport::start(std::uint64_t id, HttpTransfer transfer) {
+    if (transfer.check) checks_[id] = std::move(transfer.check);
     const std::string headers = joinedLines(transfer.headers);
     gp_fetch_start(session(transfer.lane), static_cast<double>(id), transfer.post ? 1 : 0,
                    transfer.url.c_str(), transfer.body.data(),
@@ -211,6 +212,10 @@ std::vector<HttpTransport::Finished> FetchTransport::takeFinished() {
                 f.result.errorText = "HTTP status " + std::to_string(status);
             } else {
                 f.result.succeeded = true;
+            }
+            if (auto check = checks_.find(f.id); check != checks_.end()) {
+                f.result.applyCheck(check->second);
+                checks_.erase(check);
             }
             finished.push_back(std::move(f));
         }

@@ -7,6 +7,9 @@
 // request's scheme. Destroying the transport aborts the transfer in flight and forgets the others.
 
 #include <array>
+#include <functional>
+#include <map>
+#include <string>
 
 #include "engine/net/HttpTransport.h"
 
@@ -26,7 +29,10 @@ class FetchTransport : public HttpTransport {
   private:
     int session(int lane);  // opened on the lane's first transfer
 
-    std::array<int, kLanes> sessions_{};  // the page's record of each lane's transfers; 0: none
+    std::array<int, kLanes> sessions_{};
+    // Reply checks by transfer id, run when the result is taken (there is no other thread).
+    std::map<std::uint64_t, std::function<std::string(const std::vector<char>&)>>
+        checks_;  // the page's record of each lane's transfers; 0: none
 };
 
 }  // namespace engine

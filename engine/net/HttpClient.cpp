@@ -58,6 +58,7 @@ void HttpClient::send(Ref<HttpRequest> request) {
     transfer.totalTimeout = request->timeout().count() > 0 ? request->timeout() : readTimeout_;
     transfer.maxReplyBytes = maxReplyBytes_;
     transfer.lane = std::clamp(request->lane(), 0, HttpTransport::kLanes - 1);
+    transfer.check = request->replyCheck();
     const std::uint64_t id = nextTransferId_++;
     inFlight_[id] = std::move(request);
     transport_->start(id, std::move(transfer));

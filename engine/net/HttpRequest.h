@@ -20,6 +20,8 @@ class HttpRequest : public Object {
   public:
     enum class Method { Get, Post };
     using Callback = std::function<void(HttpClient* client, Ref<HttpResponse> response)>;
+    // Why a reply body is unusable, or empty when it is fine.
+    using ReplyCheck = std::function<std::string(const std::vector<char>& body)>;
 
     void setMethod(Method method) { method_ = method; }
     Method method() const { return method_; }
@@ -40,6 +42,12 @@ class HttpRequest : public Object {
     // slow download on its own lane holds up no other request. Lane 0 is the default.
     void setLane(int lane) { lane_ = lane; }
     int lane() const { return lane_; }
+    // Runs on the network thread (on the web, where there is none, on the main thread when the
+    // reply is taken) for a reply that succeeded, so that costly checking of the body stays off
+    // the main loop; an answer fails the response with it as the error text. It must be safe
+    // to call from another thread: plain work on the body, no engine objects.
+    void setReplyCheck(ReplyCheck check) { check_ = std::move(check); }
+    const ReplyCheck& replyCheck() const { return check_; }
     void setTag(std::string tag) { tag_ = std::move(tag); }
     const std::string& tag() const { return tag_; }
     void setResponseCallback(Callback callback) { callback_ = std::move(callback); }
@@ -54,6 +62,7 @@ class HttpRequest : public Object {
     std::vector<std::string> headers_;
     std::chrono::milliseconds timeout_{0};
     int lane_ = 0;
+    ReplyCheck check_;
     std::string tag_;
     Callback callback_;
     Ref<Object> userData_;

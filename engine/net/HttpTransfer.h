@@ -1,9 +1,10 @@
 #pragma once
 // What the network thread needs for one transfer. Plain values only: reference-counted
-// objects stay on the main thread.
+// objects stay on the main thread (the reply check is the caller's thread-safe function).
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ struct HttpTransfer {
     std::chrono::milliseconds totalTimeout{30'000};
     std::size_t maxReplyBytes = 8u << 20;
     int lane = 0;  // 0 .. HttpTransport::kLanes - 1
+    std::function<std::string(const std::vector<char>& body)> check;  // may be empty
 };
 
 }  // namespace engine
