@@ -339,6 +339,27 @@ TEST_F(RunnerProcess, StartsTheAppThroughItsStartUpEntry) {
     ASSERT_TRUE(scene);
     EXPECT_STREQ((*scene)["name"].GetString(), "LogoScene");
 }
+
+// A settings file nested 100,000 deep, and the temporary file of a write killed half-way, once
+// crashed every start and stayed for ever: the app now starts, keeps the damaged file beside and
+// removes the temporary one.
+TEST_F(RunnerProcess, TheAppStartsOnADeeplyNestedSettingsFile) {
+    if (!eglAvailable()) GTEST_SKIP() << "no EGL on this machine";
+    fs::create_directories(path("data"));
+    const std::string deep = "{\"isCheckPrivacy\": true, \"x\": " + std::string(100'000, '[');
+    std::ofstream(path("data/settings.json")) << deep;
+    std::ofstream(path("data/settings.json.tmp-Ab12Cd")) << "{";
+    auto args = headless(writeScript("wait 3\n"));
+    args.erase(std::find(args.begin(), args.end(), "--test-scene"));
+    args.insert(args.end(), {"--offline", "--pictures", path("pictures").string()});
+    RunResult r = run(args);
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(readFile(path("data/settings.json.damaged")), deep);
+    EXPECT_FALSE(fs::exists(path("data/settings.json.tmp-Ab12Cd")));
+    auto lines = trace();
+    EXPECT_TRUE(find(lines, "log", "text", "nested too deep"));
+    EXPECT_TRUE(find(lines, "scene", "name", "MainScene")) << "consent kept: straight to the menu";
+}
 #endif
 
 }  // namespace
