@@ -88,12 +88,12 @@ int Runner::run() {
         account_.reset();
         return kBadInput;
     }
+    if (!checkContent() || !checkData() || !loadScript() || !openTrace()) return kBadInput;
     std::printf("gamepack: %s, %s\n", options_.testScene ? "the runner's test scene" : "the app",
                 options_.scriptFile.empty() ? "no script" : options_.scriptFile.c_str());
     std::fflush(stdout);
     if (!options_.scriptFile.empty())  // a script's shots land in the current folder
         shotsShown_ = std::filesystem::current_path().string();
-    if (!checkContent() || !checkData() || !loadScript() || !openTrace()) return kBadInput;
     if (options_.seed) engine::WallClock::fix(static_cast<std::time_t>(*options_.seed));
     setUpFiles();
     if (!openDisplay()) return finish(kFailure);
