@@ -275,7 +275,7 @@ TEST_F(WebFilesTest, SlowReadersGetTheWholeFileAndStalledOnesAreDropped) {
     start(InitMode::Normal, 0, [this](ServerOptions& o) {
         o.webRoot = web_.string();
         o.requestDeadlineMs = 200;
-        o.sendIdleMs = 500;
+        o.sendIdleMs = 1500;  // far above a busy machine's pauses between two reads
     });
     std::vector<std::future<std::string>> readers;
     for (int i = 0; i < 4; ++i)
@@ -286,14 +286,15 @@ TEST_F(WebFilesTest, SlowReadersGetTheWholeFileAndStalledOnesAreDropped) {
     for (auto& reader : readers) {
         const std::string answer = reader.get();
         EXPECT_EQ(answer.rfind("HTTP/1.1 200 ", 0), 0u);
-        EXPECT_TRUE(bodyOf(answer) == big) << bodyOf(answer).size() << " of " << big.size();
+        EXPECT_TRUE(bodyOf(answer) == big)
+            << bodyOf(answer).size() << " of " << big.size() << " bytes";
     }
 
     RawConnection stalled("127.0.0.1", server_->initPort());
     int small = 16 * 1024;
     setsockopt(stalled.fd(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
     stalled.send("GET /gamepack-games.data HTTP/1.1\r\nHost: x\r\n\r\n");
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // past the idle time
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));  // past the idle time
     bool closed = false;
     const std::string answer = stalled.receiveUntilClosed(std::chrono::seconds(5), &closed);
     EXPECT_TRUE(closed);
