@@ -20,6 +20,8 @@ constexpr size_t kPieceBytes = 64 * 1024;
 // in transit; a trailer that does not fit has overrun the budget anyway.
 constexpr size_t kFramingBytes = 4 * 1024;
 
+// An error of Beast's HTTP parser, as opposed to the network's; a connection closed before a
+// single byte is no request at all.
 bool isParseError(const beast::error_code& error) {
     return error.category() == beast::http::make_error_code(http::error::bad_method).category() &&
            error != http::error::end_of_stream;

@@ -152,11 +152,15 @@ TEST_F(SickDatabase, AHungDatabaseCostsEachCallItsDeadline) {
         reports.push_back(std::async(std::launch::async, [this] { return report(); }));
     for (int i = 0; i < 6; ++i)  // more than the threads serving a port
         totals.push_back(std::async(std::launch::async, [this] { return stats(); }));
-    // The other port is not held up meanwhile.
+    // Neither port is held up meanwhile.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     auto init = httplib::Client("127.0.0.1", server_.initPort)
                     .Post("/rpc/mobile/other/main/init/v2", "package_name=a", "text/plain");
     ASSERT_TRUE(init);
     EXPECT_EQ(init->status, 200);
+    auto other = httplib::Client("127.0.0.1", server_.reportPort).Get("/elsewhere");
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->status, 404);
     for (auto& r : reports)
         EXPECT_EQ(r.get(), 503) << "nothing was stored, and the answer says so";
     for (auto& t : totals)
