@@ -3,14 +3,16 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/base/Utf8.h"
 #include "server/FormBody.h"
+#include "server/LogText.h"
 #include "server/PictureName.h"
 
 namespace server {
@@ -41,7 +43,9 @@ CompanionServer::CompanionServer(ServerOptions options) : options_(std::move(opt
     if (options_.configFile.empty()) options_.configFile = defaultConfigPath();
     if (options_.imagesDir.empty()) options_.imagesDir = GAMEPACK_SERVER_IMAGES;
     config_ = InitConfig::load(options_.configFile);
-    reports_ = std::make_unique<ReportStore>(options_.dataDir, options_.databaseUrl);
+    reports_ =
+        std::make_unique<ReportStore>(options_.dataDir, options_.databaseUrl,
+                                      std::chrono::milliseconds(options_.databaseDeadlineMs));
     initServer_ = std::make_unique<HttpServer>(limits());
     reportServer_ = std::make_unique<HttpServer>(limits());
     routeInit();
@@ -57,10 +61,24 @@ CompanionServer::~CompanionServer() {
     stop();
 }
 
+// Connections of both ports together stay below the descriptor limit: each may hold a file
+// open beside its socket, and the database, the log and the listeners need some of their own.
+int CompanionServer::defaultMaxConnections() {
+    constexpr rlim_t kReserved = 64;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 4096;
+    if (limit.rlim_cur <= 2 * kReserved) return 8;
+    return static_cast<int>(std::min<rlim_t>((limit.rlim_cur - kReserved) / 2, 1 << 20));
+}
+
 HttpLimits CompanionServer::limits() const {
     HttpLimits limits;
     limits.requestDeadline = std::chrono::milliseconds(options_.requestDeadlineMs);
+    limits.sendIdle = std::chrono::milliseconds(options_.sendIdleMs);
     limits.connectionsPerAddress = options_.connectionsPerAddress;
+    const int total =
+        options_.maxConnections > 0 ? options_.maxConnections : defaultMaxConnections();
+    limits.maxConnections = std::max(1, total / 2);  // half for each port
     return limits;
 }
 
@@ -71,7 +89,7 @@ std::string CompanionServer::baseUrl() const {
 void CompanionServer::routeInit() {
     initServer_->route(
         "POST", kInitPath, [this](const HttpRequest& req, const HttpResponder& responder) {
-            std::fprintf(stderr, "init request: %s\n", req.body.c_str());
+            std::fprintf(stderr, "init request: %s\n", LogText::summary(req.body).c_str());
             HttpResponse response;
             if (options_.mode == InitMode::Error) {
                 response.status = options_.errorStatus;
@@ -89,14 +107,17 @@ void CompanionServer::routeInit() {
                 responder.send({400, "text/plain", "bad picture name\n"});
                 return;
             }
-            std::ifstream in(fs::path(options_.imagesDir) / name, std::ios::binary);
-            if (!in) {
+            const fs::path file = fs::path(options_.imagesDir) / name;
+            std::error_code error;
+            const std::uintmax_t size = fs::file_size(file, error);
+            if (error || !fs::is_regular_file(file, error)) {
                 responder.send({404, "text/plain", "no such picture\n"});
                 return;
             }
-            std::stringstream bytes;
-            bytes << in.rdbuf();
-            responder.send({200, "image/png", bytes.str()});
+            HttpResponse response{200, "image/png", ""};
+            response.file = file;
+            response.fileSize = size;
+            responder.send(std::move(response));
         });
 }
 
@@ -111,12 +132,20 @@ void CompanionServer::answerReport(const std::string& action, const HttpRequest&
     }
     report.body = req.body;
     report.timeMs = nowMs();
-    // Acknowledged only once the report's transaction is committed.
-    reports_->add(std::move(report), [responder](bool stored) {
-        if (stored)
-            responder.send({200, "text/plain", "ok\n"});
-        else
-            responder.send({503, "text/plain", "not stored\n"});
+    // Acknowledged only once the report's transaction is committed; 503 says that nothing of
+    // it was stored, so a client may send it again.
+    reports_->add(std::move(report), [responder](ReportStore::Outcome outcome) {
+        switch (outcome) {
+            case ReportStore::Outcome::Stored:
+                responder.send({200, "text/plain", "ok\n"});
+                break;
+            case ReportStore::Outcome::NotStored:
+                responder.send({503, "text/plain", "not stored\n"});
+                break;
+            case ReportStore::Outcome::Unknown:
+                responder.send({500, "text/plain", "perhaps stored: the database did not say\n"});
+                break;
+        }
     });
 }
 
@@ -129,24 +158,37 @@ void CompanionServer::routeReports(HttpServer& server) {
                      });
     }
     server.route("GET", "/stats", [this](const HttpRequest&, const HttpResponder& responder) {
-        responder.send({200, "application/json", statsJson()});
+        answerStats(responder);
+    });
+}
+
+// The totals come from the database's reader thread; a database that cannot answer in time
+// gets 503 by the deadline, whatever it does later.
+void CompanionServer::answerStats(const HttpResponder& responder) {
+    responder.sendAfter(std::chrono::milliseconds(options_.databaseDeadlineMs),
+                        {503, "text/plain", "the database did not answer in time\n"});
+    reports_->totals([responder](std::optional<std::vector<ReportTotal>> totals) {
+        if (totals)
+            responder.send({200, "application/json", statsJson(*totals)});
+        else
+            responder.send({503, "text/plain", "the database cannot answer\n"});
     });
 }
 
 void CompanionServer::routeWebFiles() {
     initServer_->routePrefix("GET", "/",
                              [this](const HttpRequest& req, const HttpResponder& responder) {
-                                 responder.send(webFiles_->get(req.path));
+                                 responder.send(webFiles_->get(req));
                              });
 }
 
-std::string CompanionServer::statsJson() {
+std::string CompanionServer::statsJson(const std::vector<ReportTotal>& totals) {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
     w.StartObject();
     w.Key("totals");
     w.StartArray();
-    for (const ReportTotal& t : reports_->totals()) {
+    for (const ReportTotal& t : totals) {
         w.StartObject();
         w.Key("package");
         writeText(w, t.package);

@@ -29,13 +29,15 @@ class CompanionServer {
     ReportStore& reports() { return *reports_; }
 
   private:
+    static int defaultMaxConnections();
     HttpLimits limits() const;
     void routeInit();
     void routeReports(HttpServer& server);
     void routeWebFiles();
     void answerReport(const std::string& action, const HttpRequest& request,
                       const HttpResponder& responder);
-    std::string statsJson();
+    void answerStats(const HttpResponder& responder);
+    static std::string statsJson(const std::vector<ReportTotal>& totals);
     std::string baseUrl() const;
 
     ServerOptions options_;

@@ -12,6 +12,13 @@ std::optional<int> parseInt(const std::string& text) {
     return value;
 }
 
+bool parsePositive(const std::string& text, int& out) {
+    auto value = parseInt(text);
+    if (!value || *value <= 0) return false;
+    out = *value;
+    return true;
+}
+
 bool parsePort(const std::string& text, int& port) {
     auto value = parseInt(text);
     if (!value || *value < 0 || *value > 65535) return false;
@@ -31,13 +38,26 @@ std::optional<InitMode> parseInitMode(const std::string& name) {
 }
 
 const char* ServerOptions::usage() {
-    return "usage: gamepack-server [--bind ADDR] [--init-port N] [--report-port N] [--config "
-           "FILE]\n"
-           "                       [--data DIR] [--images DIR] [--web-root DIR]\n"
-           "                       [--database postgresql://...]\n"
-           "                       [--mode normal|maintenance|update|empty|broken|error]\n"
-           "                       [--delay-ms N] [--error-status N] [--version-code N]\n"
-           "                       [--request-deadline-ms N] [--connections-per-address N]\n";
+    return "usage: gamepack-server [OPTION VALUE]...\n"
+           "  --bind ADDR                  address to listen on (127.0.0.1)\n"
+           "  --init-port N                init data, pictures and the web build (2021; 0: free)\n"
+           "  --report-port N              reports and /stats (8080; 0: free)\n"
+           "  --config FILE                init-data reply (server/example-config.json)\n"
+           "  --data DIR                   folder of reports.sqlite (server-data)\n"
+           "  --database postgresql://...  keep the reports in PostgreSQL instead\n"
+           "  --images DIR                 promotion pictures (the generated content's)\n"
+           "  --web-root DIR               serve the web build from DIR on the init port\n"
+           "  --mode M                     normal|maintenance|update|empty|broken|error\n"
+           "  --delay-ms N                 wait N ms before each init answer (0)\n"
+           "  --error-status N             status of --mode error (500)\n"
+           "  --version-code N             version code in the init answer\n"
+           "  --request-deadline-ms N      time to receive a whole request (10000)\n"
+           "  --send-idle-ms N             drop an answer the client stops taking (30000)\n"
+           "  --connections-per-address N  connections open at once from one address (128)\n"
+           "  --max-connections N          connections open at once on both ports "
+           "(below the descriptor limit)\n"
+           "  --database-deadline-ms N     bound of each database connect and statement (2000)\n"
+           "  --help                       this list\n";
 }
 
 std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>& args,
@@ -81,13 +101,15 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
             ok = v && *v >= 400 && *v <= 599;
             if (ok) o.errorStatus = *v;
         } else if (name == "--request-deadline-ms") {
-            auto v = parseInt(value);
-            ok = v && *v > 0;
-            if (ok) o.requestDeadlineMs = *v;
+            ok = parsePositive(value, o.requestDeadlineMs);
+        } else if (name == "--send-idle-ms") {
+            ok = parsePositive(value, o.sendIdleMs);
         } else if (name == "--connections-per-address") {
-            auto v = parseInt(value);
-            ok = v && *v > 0;
-            if (ok) o.connectionsPerAddress = *v;
+            ok = parsePositive(value, o.connectionsPerAddress);
+        } else if (name == "--max-connections") {
+            ok = parsePositive(value, o.maxConnections);
+        } else if (name == "--database-deadline-ms") {
+            ok = parsePositive(value, o.databaseDeadlineMs);
         } else if (name == "--version-code") {
             auto v = parseInt(value);
             ok = v.has_value();

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 
 namespace server {
 
@@ -53,7 +54,9 @@ class Statement {
 
 }  // namespace
 
-SqliteReportDatabase::SqliteReportDatabase(const std::string& dataDir) {
+SqliteReportDatabase::SqliteReportDatabase(const std::string& dataDir,
+                                           std::chrono::milliseconds deadline)
+    : deadline_(deadline) {
     std::filesystem::create_directories(dataDir);
     std::string path = (std::filesystem::path(dataDir) / "reports.sqlite").string();
     if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) {
@@ -61,7 +64,7 @@ SqliteReportDatabase::SqliteReportDatabase(const std::string& dataDir) {
         sqlite3_close(db_);
         throw std::runtime_error("cannot open " + path + ": " + message);
     }
-    sqlite3_busy_timeout(db_, 5000);
+    sqlite3_busy_handler(db_, &SqliteReportDatabase::onBusy, this);
     char* error = nullptr;
     // Write-ahead logging: a commit is one append; with synchronous=NORMAL a committed
     // transaction survives the process being killed (only a power cut may lose the last ones).
@@ -79,10 +82,30 @@ SqliteReportDatabase::~SqliteReportDatabase() {
     sqlite3_close(db_);
 }
 
+// Another process holds the lock: wait for it in short steps until the deadline, or not at all
+// once the server is stopping.
+int SqliteReportDatabase::onBusy(void* self, int attempt) {
+    auto* database = static_cast<SqliteReportDatabase*>(self);
+    const auto now = std::chrono::steady_clock::now();
+    if (attempt == 0) database->busySince_ = now;
+    if (database->interrupted_ || now - database->busySince_ >= database->deadline_) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return 1;
+}
+
+void SqliteReportDatabase::interrupt() {
+    interrupted_ = true;
+    sqlite3_interrupt(db_);
+}
+
 void SqliteReportDatabase::insert(const std::vector<const Report*>& batch) {
     std::lock_guard lock(mutex_);
+    if (interrupted_) throw std::runtime_error("the server is stopping");
+    // Without the transaction each insert below would commit on its own: a batch that failed
+    // later would be partly stored and still answered as not stored.
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db_));
     try {
-        sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         Statement s(db_,
                     "INSERT INTO reports (time_ms, action, package, country, home, list, banner,"
                     " popup, target, os, language, body) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)");
