@@ -17,14 +17,12 @@ constexpr int kNumberDiameter = 112;
 constexpr int kBarWidth = 380;
 constexpr int kBarHeight = 30;
 
-// A calm panel with a lock badge in the title band: the gate is for the grown-ups.
+// A calm panel with a shield badge in the title band: the gate is for the grown-ups. The
+// right corner is left free for the close button.
 Canvas gatePanel() {
     Canvas c = Widgets::panel(kPanelWidth, kPanelHeight, palette::purple, kTitleBand, 36);
-    for (int side = 0; side < 2; ++side) {
-        const double x = side == 0 ? 46 : kPanelWidth - 46;
-        c.circle(x, kTitleBand / 2.0 + 2, 22, palette::yellow, palette::outline, 4);
-        Icons::shield(c, x, kTitleBand / 2.0 + 2, 28, palette::purple);
-    }
+    c.circle(46, kTitleBand / 2.0 + 2, 22, palette::yellow, palette::outline, 4);
+    Icons::shield(c, 46, kTitleBand / 2.0 + 2, 28, palette::purple);
     return c;
 }
 
