@@ -159,26 +159,29 @@ TEST_F(ParentalGateTest, EveryOtherAnswerOpensAndReportsNothing) {
         {"a wrong number", [this](ParentalGate* g) { h().tap(wrongNumber(g)); }},
         {"letting go early",
          [this](ParentalGate* g) {
-             h().down(0, answer(g));
+             Vec2 at = answer(g);
+             h().down(0, at);
              h().step(ParentalGate::kHoldSeconds - 0.5f);
-             h().up(0, answer(g));
+             h().up(0, at);
          }},
         {"a wrong number held long",
          [this](ParentalGate* g) {
-             h().down(0, wrongNumber(g));
+             Vec2 at = wrongNumber(g);  // the gate is gone once it is touched
+             h().down(0, at);
              h().step(ParentalGate::kHoldSeconds + 0.5f);
-             h().up(0, wrongNumber(g));
+             h().up(0, at);
          }},
         {"a tap outside, on a game button",
          [this](ParentalGate*) { h().tap(centre(menu()->getGameMenu()->getChildByTag(5))); }},
         {"a second finger outside while holding",
          [this](ParentalGate* g) {
-             h().down(0, answer(g));
+             Vec2 at = answer(g);
+             h().down(0, at);
              h().step(1);
              h().down(1, {20, 20});
              h().step(ParentalGate::kHoldSeconds);
              h().up(1, {20, 20});
-             h().up(0, answer(g));
+             h().up(0, at);
          }},
         {"the close button", [this](ParentalGate* g) { h().tap(centre(g->getCloseButton())); }},
         {"the back key", [this](ParentalGate*) { h().backKey(); }},
