@@ -190,6 +190,7 @@ void ParentalGate::addListeners() {
     auto touches = EventListenerTouchOneByOne::create();
     touches->setSwallowTouches(true);
     touches->onTouchBegan = [this](Touch* touch, Event*) { return onTouchBegan(touch); };
+    touches->onTouchMoved = [this](Touch* touch, Event*) { onTouchMoved(touch); };
     touches->onTouchEnded = [this](Touch* touch, Event*) { onTouchEnded(touch); };
     touches->onTouchCancelled = [this](Touch* touch, Event*) { onTouchCancelled(touch); };
     dispatcher->addEventListenerWithSceneGraphPriority(touches, this);
@@ -252,6 +253,13 @@ void ParentalGate::startHolding(int choice, int touchId) {
     heldChoice_ = choice;
     held_ = 0;
     getChoiceButton(choice)->setScale(kHeldScale);
+}
+
+// A hold is a finger kept still on the number: a child's finger wandering over the screen
+// for three seconds is not one.
+void ParentalGate::onTouchMoved(Touch* touch) {
+    if (done_ || touch->id != holdingTouch_) return;
+    if (!contains(*getChoiceButton(heldChoice_), touch->location)) close("a finger sliding off");
 }
 
 void ParentalGate::onTouchEnded(Touch* touch) {

@@ -1,9 +1,10 @@
 #pragma once
 // A grown-up's check before the app sends the player elsewhere (a store page, a video, a web
 // page): a small popup over a dim layer that names one of three written numbers as a word,
-// "Hold seven for three seconds". Holding that number until the bar is full and letting go
-// closes the gate and runs the way out once. A wrong number, letting go early, a tap outside
-// the panel, the close button or the back key closes it and nothing opens. Its own touch
+// "Press and hold seven for three seconds". Holding that number still until the bar is full
+// and letting go closes the gate and runs the way out once. A wrong number, letting go early,
+// sliding off the number, a tap outside the panel, the close button or the back key closes it
+// and nothing opens. Its own touch
 // listener takes every touch, so nothing beneath it is reached while it is open. Each gate
 // draws a new task from `rand`.
 
@@ -71,6 +72,7 @@ class ParentalGate : public engine::Layer {
     void addListeners();
 
     bool onTouchBegan(engine::Touch* touch);
+    void onTouchMoved(engine::Touch* touch);
     void onTouchEnded(engine::Touch* touch);
     void onTouchCancelled(engine::Touch* touch);
     void onKey(engine::KeyCode key, engine::Event* event, bool released);

@@ -164,6 +164,16 @@ TEST_F(ParentalGateTest, EveryOtherAnswerOpensAndReportsNothing) {
              h().step(ParentalGate::kHoldSeconds - 0.5f);
              h().up(0, at);
          }},
+        {"a finger sliding off the number",
+         [this](ParentalGate* g) {
+             Vec2 at = answer(g);
+             h().down(0, at);
+             h().move(0, {at.x + 20, at.y});  // still on it
+             h().step(1);
+             h().move(0, {at.x + 90, at.y});
+             h().step(ParentalGate::kHoldSeconds);
+             h().up(0, {at.x + 90, at.y});
+         }},
         {"a wrong number held long",
          [this](ParentalGate* g) {
              Vec2 at = wrongNumber(g);  // the gate is gone once it is touched
@@ -247,6 +257,7 @@ TEST_F(ParentalGateTest, HoldingFillsTheBarAndOnlyLettingGoOpens) {
     h().down(0, answer(g));
     EXPECT_TRUE(g->isHolding());
     EXPECT_FLOAT_EQ(g->getChoiceButton(answerIndex(g))->getScale(), 1.1f);
+    h().move(0, answer(g) + Vec2{12, -9});  // a grown-up's finger is not quite still
     h().step(ParentalGate::kHoldSeconds / 2);
     EXPECT_NEAR(g->getBar()->getPercentage(), 50, 2);
     EXPECT_EQ(g->getInstruction()->getString().find("Now let go"), std::string::npos);
