@@ -82,6 +82,7 @@ void readStatus(const Json& status, Util& util) {
     util.serverLanguage = readString(status, "language", "korean");
     util.latestVersionCode = readInt(status, "version_code");
     util.activeState = readInt(status, "active");
+    util.parentalGate = readInt(status, "parental_gate", 1) != 0;
 }
 
 void readYoutube(const Json& youtube, Util& util, std::vector<std::string>& queue) {

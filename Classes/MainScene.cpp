@@ -320,12 +320,14 @@ void MainScene::callbackHeaderButtons(Object* sender) {
     playClick();
     switch (button->getTag()) {
         case kMoreAppTag:
-            Util::move_app(util().morePackage);
-            CommonRPC::getInstance()->setUserAction(
-                "click", Util::getPackageID(), Util::getLanguage(), 1, 0, 0, 0, util().morePackage);
+            Util::throughParentalGate([package = util().morePackage] {
+                Util::move_app(package);
+                CommonRPC::getInstance()->setUserAction("click", Util::getPackageID(),
+                                                        Util::getLanguage(), 1, 0, 0, 0, package);
+            });
             break;
         case kYoutubeTag:
-            Util::moveYoutube(util().youtubeLink);
+            Util::throughParentalGate([link = util().youtubeLink] { Util::moveYoutube(link); });
             break;
         case kSettingsTag: {
             auto popup =

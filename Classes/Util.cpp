@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Classes/HostBridge.h"
+#include "Classes/popups/ParentalGate.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/audio/MusicEffectsPlayer.h"
 #include "engine/base/Application.h"
@@ -100,6 +101,13 @@ void Util::move_app(const std::string& packageId) {
 }
 void Util::openNativeWebView(const std::string& address) {
     HostBridge::current().showWebView(address);
+}
+void Util::throughParentalGate(std::function<void()> leave) {
+    if (!getInstance()->parentalGate) {
+        leave();
+        return;
+    }
+    ParentalGate::open(std::move(leave));
 }
 bool Util::isWifiConnected() {
     return HostBridge::current().isWifiConnected();

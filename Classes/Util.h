@@ -3,6 +3,7 @@
 // the open message box, the menu record and every value of the init-data reply. One instance,
 // created on first use and kept for the life of the process. Main thread only.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ class Util {
     static void moveYoutube(const std::string& link);
     static void move_app(const std::string& packageId);
     static void openNativeWebView(const std::string& address);
+    // Runs `leave`, one of the three ways out above with what goes with it, once an adult has
+    // passed a ParentalGate on the running scene; at once while the gate is switched off.
+    static void throughParentalGate(std::function<void()> leave);
     static bool isWifiConnected();
     static bool isNetWorkConnected();
     static int getVersionCode();
@@ -66,6 +70,7 @@ class Util {
     std::string youtubeLink, youtubeImageUrl;
     int moreViewOrder = 0;
     std::string morePackage, moreAppleId, moreIconUrl;
+    bool parentalGate = true;  // "parental_gate" of "status_info"; only 0 switches it off
 
   private:
     Util();

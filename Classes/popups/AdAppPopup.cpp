@@ -131,7 +131,8 @@ void AdAppPopup::menuButtonCallback(Object* sender) {
     if (!item) return;
     if (Util::getInstance()->isBackSound) AudioEngine::play2d("sound/ui_base_2.mp3", false, 1.0f);
     if (item->getTag() == kStoreTag) {
-        moveAppStore(package_);
+        Util::throughParentalGate(
+            [self = Ref<AdAppPopup>(this), package = package_] { self->moveAppStore(package); });
     } else if (item->getTag() == kCloseTag) {
         removeFromParentAndCleanup(true);
     }

@@ -102,7 +102,10 @@ void OptionPopup::callbackMenuButtons(Object* sender) {
     if (Util::getInstance()->isBackSound) AudioEngine::play2d("sound/ui_base_2.mp3", false, 1.0f);
     switch (item->getTag()) {
         case kPrivacyTag:
-            if (callback_) callback_(1);
+            // The opener shows the page: it hears of the button once an adult let it through.
+            Util::throughParentalGate([callback = callback_] {
+                if (callback) callback(1);
+            });
             break;
         case kCloseTag:
             removeFromParentAndCleanup(true);

@@ -217,7 +217,7 @@ void PrivacyPopupScene::clickViewBox(int viewTag) {
     } else {
         return;
     }
-    Util::openNativeWebView(page);
+    Util::throughParentalGate([page] { Util::openNativeWebView(page); });
 }
 
 void PrivacyPopupScene::clickAcceptButton() {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "content/popups/GateContent.h"
 #include "content/shared/Splash.h"
 #include "content/toolkit/Icons.h"
 #include "content/toolkit/Widgets.h"
@@ -183,6 +184,7 @@ void generatePopups(Output& out) {
     writeNotices(out);
     writeAdPopup(out);
     writePrivacy(out);
+    writeParentalGate(out);
 }
 
 }  // namespace content

@@ -61,6 +61,7 @@ struct ServerReply {
     int popupPeriod = 24;
     double time = 1e9;  // server time (ms): due after a schedule reset
     bool brokenPicture = false;
+    int parentalGate = 0;  // the menu tests expect the ways out to open at once
 };
 
 class MenuFixture : public ::testing::Test {
@@ -76,6 +77,7 @@ class MenuFixture : public ::testing::Test {
         AppConfig::current().initDataUrl = server_.url("/init");
         AppConfig::current().reportBaseUrl = server_.url("");
         engine::make<LogoScene>()->initGameType();  // the menu record, "is_korean" = 0
+        util().parentalGate = false;  // as the replies below say; the gate's own tests say 1
         server_.servePicturesAnyName(contentBytes("common/img/popup/option/popup_back_4.png"));
         server_.addPicture("icon.png", contentBytes("common/img/popup/privacy/check.png"));
         server_.addPicture("youtube.png", contentBytes("common/img/popup/network/button.png"));
@@ -110,7 +112,8 @@ class MenuFixture : public ::testing::Test {
         return R"({"status_info": {"use_banner": 0, "use_interstitial": 0, "language": "english",
                    "version_code": )" +
                std::to_string(answer.versionCode) + R"(, "active": )" +
-               std::to_string(answer.active) +
+               std::to_string(answer.active) + R"(, "parental_gate": )" +
+               std::to_string(answer.parentalGate) +
                R"(}, "youtube_info": {"link": "https://video.example/kids", "img": ")" +
                server_.url("/img/youtube.png") +
                R"("}, "more_info": {"view_order": 1, "package": "com.promo.more", "icon": ")" +
