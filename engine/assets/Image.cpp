@@ -128,23 +128,27 @@ bool Image::readSize(const std::vector<uint8_t>& bytes, int& width, int& height)
     return true;
 }
 
-Image Image::decode(const std::vector<uint8_t>& bytes, const std::string& nameForLog) {
+Image Image::decode(const std::vector<uint8_t>& bytes, const std::string& nameForLog,
+                    bool* opaque) {
     if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) {
         log("Image: %s: no data or too much of it", nameForLog.c_str());
         return {};
     }
     int width = 0, height = 0;
-    if (readSize(bytes, width, height) && (width > kMaxSide || height > kMaxSide)) {
-        log("Image: %s claims %d x %d pixels, more than %d on a side: not decoded",
-            nameForLog.c_str(), width, height, kMaxSide);
+    if (readSize(bytes, width, height) &&
+        (width > kMaxSide || height > kMaxSide || int64_t(width) * height > kMaxPixels)) {
+        log("Image: %s claims %d x %d pixels, more than %d on a side or %d in all: not decoded",
+            nameForLog.c_str(), width, height, kMaxSide, kMaxPixels);
         return {};
     }
     Image image;
+    bool noTransparency = false;
     std::string error;
-    if (!ImageCodec::decode(bytes, image, error)) {
+    if (!ImageCodec::decode(bytes, image, noTransparency, error)) {
         log("Image: cannot decode %s: %s", nameForLog.c_str(), error.c_str());
         return {};
     }
+    if (opaque) *opaque = noTransparency;
     return image;
 }
 

@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -227,4 +229,83 @@ TEST(Image, HeadersTellTheSizeAndHugeClaimsAreNotDecoded) {
     int w = 0, h = 0;
     EXPECT_FALSE(Image::readSize(bytesOf("GIF89a...."), w, h));
     EXPECT_FALSE(Image::readSize(bytesOf("\xff\xd8\xff\xe0\x00"), w, h));
+}
+
+namespace {
+void appendBigEndian(std::vector<uint8_t>& out, uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(uint8_t(value >> shift));
+}
+
+void appendChunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
+    appendBigEndian(png, uint32_t(data.size()));
+    const size_t typeAt = png.size();
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), data.begin(), data.end());
+    appendBigEndian(png, uint32_t(crc32(0, png.data() + typeAt, uInt(data.size() + 4))));
+}
+
+// An RGBA PNG of `side` x `side` whose one IDAT inflates to `inflated` zero bytes (filter
+// "none" and transparent black rows, for as long as they go).
+std::vector<uint8_t> zeroPng(int side, size_t inflated) {
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> header;
+    appendBigEndian(header, uint32_t(side));
+    appendBigEndian(header, uint32_t(side));
+    header.insert(header.end(), {8, 6, 0, 0, 0});
+    appendChunk(png, "IHDR", header);
+
+    std::vector<uint8_t> compressed, zeros(1 << 20, 0);
+    z_stream stream{};
+    deflateInit(&stream, 1);
+    for (size_t left = inflated; left > 0 || stream.avail_in > 0;) {
+        const size_t piece = std::min(left, zeros.size());
+        stream.next_in = zeros.data();
+        stream.avail_in = uInt(piece);
+        left -= piece;
+        const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        int status = Z_OK;
+        do {
+            uint8_t out[1 << 16];
+            stream.next_out = out;
+            stream.avail_out = sizeof out;
+            status = deflate(&stream, flush);
+            compressed.insert(compressed.end(), out, out + (sizeof out - stream.avail_out));
+        } while (stream.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
+    }
+    deflateEnd(&stream);
+    appendChunk(png, "IDAT", compressed);
+    appendChunk(png, "IEND", {});
+    return png;
+}
+}  // namespace
+
+// The header says 64 x 64; the data inflates to 1 GiB. Only the rows the header needs are
+// inflated, and data beyond them refuses the picture.
+TEST(Image, ADecompressionBombIsRefusedWithoutInflatingIt) {
+    const size_t rows = 64 * (1 + 64 * 4);
+    Image exact = Image::decode(zeroPng(64, rows), "exact.png");
+    ASSERT_EQ(exact.width, 64);
+    ASSERT_EQ(exact.height, 64);
+    EXPECT_EQ(exact.rgba, std::vector<uint8_t>(64 * 64 * 4, 0));
+
+    const std::vector<uint8_t> bomb = zeroPng(64, size_t(1) << 30);
+    LogCapture logs;
+    EXPECT_TRUE(Image::decode(bomb, "bomb.png").empty());
+    EXPECT_EQ(logs.count("bomb.png"), 1u);
+    EXPECT_EQ(logs.count("more than its 64 x 64 pixels need"), 1u);
+}
+
+// Sides within the limit but too many pixels in all: refused from the header, unread.
+TEST(Image, PicturesBeyondThePixelBudgetAreRefused) {
+    TempDir dir;
+    ASSERT_TRUE(Image::blank(8, 8).savePng(dir / "a.png"));
+    ASSERT_TRUE(Image::blank(8, 8).saveJpeg(dir / "a.jpg"));
+    for (const char* name : {"a.png", "a.jpg"}) {
+        std::vector<uint8_t> bytes = bytesOf(readFile(dir / name));
+        ASSERT_TRUE(claimSize(bytes, Image::kMaxSide, Image::kMaxSide)) << name;
+        LogCapture logs;
+        EXPECT_TRUE(Image::decode(bytes, name).empty()) << name;
+        EXPECT_EQ(logs.count("claims 4096 x 4096"), 1u) << name;
+    }
 }
