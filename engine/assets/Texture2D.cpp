@@ -1,6 +1,5 @@
 #include "engine/assets/Texture2D.h"
 
-#include "engine/assets/FileUtils.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -34,6 +33,10 @@ Ref<Texture2D> Texture2D::createGpuOnly(int width, int height) {
     return texture;
 }
 
+Texture2D::~Texture2D() {
+    if (decode_) decode_->cancel();
+}
+
 const Image& Texture2D::image() const {
     if (released_) reloadPixels();
     return image_;
@@ -52,22 +55,29 @@ void Texture2D::releasePixels() {
     released_ = true;
 }
 
+// The decoder's pixels when it has them or is making them, else decoded here and now.
+void Texture2D::reloadPixels() const {
+    std::optional<DecodedPicture> decoded;
+    if (std::shared_ptr<PictureDecoder::Job> job = std::move(decode_)) decoded = job->take();
+    adopt(decoded ? std::move(*decoded) : DecodedPicture::read(sourceFile_));
+}
+
 // A file that is broken past its header, or changed or vanished meanwhile, must not change the
 // texture's size, which sprites and atlases have measured: its pixels are then transparent.
-void Texture2D::reloadPixels() const {
+void Texture2D::adopt(DecodedPicture picture) const {
     released_ = false;
-    Image image =
-        Image::decode(FileUtils::getInstance()->getDataFromFile(sourceFile_), sourceFile_);
-    if (image.width != image_.width || image.height != image_.height) {
+    if (picture.image.width != image_.width || picture.image.height != image_.height) {
         log("Texture2D: %s does not hold the %dx%d picture it was measured as; shown blank",
             sourceFile_.c_str(), image_.width, image_.height);
         image_ = Image::blank(image_.width, image_.height);
         measurePixels();
         return;
     }
-    image.premultiply();
-    image_ = std::move(image);
-    measurePixels();
+    image_ = std::move(picture.image);
+    const Image::Coverage& c = picture.coverage;
+    measured_ = true;
+    opaque_ = c.opaque;
+    visible_ = Rect(float(c.left), float(c.top), float(c.right - c.left), float(c.bottom - c.top));
 }
 
 void Texture2D::measurePixels() const {

@@ -47,8 +47,11 @@ Ref<Texture2D> TextureCache::addImage(const std::string& path) {
     Ref<Texture2D> texture;
     int width = 0, height = 0;
     if (Image::readSize(bytes, width, height)) {
-        // Decoded when first drawn: a scene's pictures never all wait decoded at once.
         texture = Texture2D::createFromFile(fullPath, width, height);
+        if (auto job = decoder_.decode(fullPath)) {
+            texture->setPendingDecode(std::move(job));
+            decoding_.push_back(fullPath);
+        }
     } else if (Image image = Image::decode(bytes, fullPath); !image.empty()) {
         texture = Texture2D::createWithImage(std::move(image));
         texture->setSourceFile(fullPath);
@@ -90,6 +93,18 @@ void TextureCache::removeAllTextures() {
 
 void TextureCache::removeUnusedTextures() {
     std::erase_if(textures_, [](const auto& entry) { return entry.second->referenceCount() == 1; });
+}
+
+std::vector<Texture2D*> TextureCache::decodedTextures() {
+    std::vector<Texture2D*> ready;
+    std::erase_if(decoding_, [&](const std::string& key) {
+        auto found = textures_.find(key);
+        if (found == textures_.end() || !found->second->decodePending()) return true;
+        if (!found->second->decodeReady()) return false;
+        ready.push_back(found->second.get());
+        return true;
+    });
+    return ready;
 }
 
 size_t TextureCache::totalBytes() const {

@@ -1,6 +1,9 @@
 #include "engine/runtime/Director.h"
 
+#include <chrono>
+
 #include "engine/actions/ActionManager.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/base/AllocatorTuning.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/TransitionScene.h"
@@ -120,8 +123,20 @@ void Director::enterNextScene() {
     }
 }
 
+// Pictures the decoder finished get their GPU copy here, a few a frame, so the frame that first
+// draws them finds them there. What the budget leaves waits for the next frame (or its draw).
+void Director::uploadDecodedPictures() {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    for (Texture2D* texture : TextureCache::getInstance()->decodedTextures()) {
+        if (Clock::now() - start > kUploadBudget) break;
+        renderer_->uploadTexture(texture);
+    }
+}
+
 void Director::draw() {
     renderer_->beginFrame(kDesignSize);
+    uploadDecodedPictures();
     if (running_) running_->visit(*renderer_, AffineTransform::identity());
     renderer_->endFrame();
 }

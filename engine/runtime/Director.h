@@ -5,6 +5,7 @@
 // updates), a requested scene change takes place, and the running scene is drawn when a
 // renderer is attached and drawing is on.
 
+#include <chrono>
 #include <deque>
 #include <map>
 #include <memory>
@@ -79,6 +80,8 @@ class Director {
     Director& operator=(const Director&) = delete;
 
   private:
+    static constexpr std::chrono::microseconds kUploadBudget{4000};
+
     struct InputEvent {
         enum class Kind { Touch, KeyPressed, KeyReleased } kind;
         TouchPhase phase = TouchPhase::Began;
@@ -92,6 +95,7 @@ class Director {
     bool inputBlocked() const;
     bool touchIdInUse(int id) const;
     void enterNextScene();
+    void uploadDecodedPictures();
     void draw();
 
     // Declared first so they outlive the scenes, whose nodes unregister from them.

@@ -343,6 +343,10 @@ Quad GlRenderer::clipAreaQuad(const ClipArea& area) {
     return q;
 }
 
+void GlRenderer::uploadTexture(Texture2D* texture) {
+    prepareTexture(texture);
+}
+
 GlTexture* GlRenderer::prepareTexture(Texture2D* texture) {
     auto* gl = dynamic_cast<GlTexture*>(texture->backend());
     if (gl && gl->belongsTo(context_.lifetime())) {

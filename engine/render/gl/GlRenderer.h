@@ -46,6 +46,7 @@ class GlRenderer : public Renderer {
 
     void beginFrame(Size designSize) override;
     void endFrame() override;
+    void uploadTexture(Texture2D* texture) override;
     void drawQuads(Texture2D* texture, BlendFunc blend, std::span<const Quad> quads) override;
 
     void beginClipMask(float alphaThreshold, bool inverted) override;
