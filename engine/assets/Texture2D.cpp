@@ -1,5 +1,8 @@
 #include "engine/assets/Texture2D.h"
 
+#include <chrono>
+
+#include "engine/assets/PictureWork.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -57,9 +60,14 @@ void Texture2D::releasePixels() {
 
 // The decoder's pixels when it has them or is making them, else decoded here and now.
 void Texture2D::reloadPixels() const {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
     std::optional<DecodedPicture> decoded;
     if (std::shared_ptr<PictureDecoder::Job> job = std::move(decode_)) decoded = job->take();
     adopt(decoded ? std::move(*decoded) : DecodedPicture::read(sourceFile_));
+    PictureWork& work = PictureWork::current();
+    ++work.decoded;
+    work.decodeMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 // A file that is broken past its header, or changed or vanished meanwhile, must not change the

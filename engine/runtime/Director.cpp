@@ -93,11 +93,17 @@ void Director::step(float dt) {
     HttpClient::dispatchPendingResponses();
 #endif
     Audio::update();  // sound-finished callbacks, on this thread like every other callback
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point ticks = Clock::now();
     if (!paused_) scheduler_.update(dt);
+    const bool sceneChange = next_ != nullptr;
     if (next_) enterNextScene();
+    lastFrameWork_.sceneMs =
+        sceneChange ? std::chrono::duration<double, std::milli>(Clock::now() - ticks).count() : 0;
     totalTime_ += dt;
     ++frames_;
     if (renderer_ && animating_) draw();
+    lastFrameWork_.pictures = PictureWork::take();
 }
 
 // The usual order of hooks: the old scene leaves (exit-transition-start, exit, cleanup)

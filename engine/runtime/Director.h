@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 
+#include "engine/assets/PictureWork.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/runtime/EventDispatcher.h"
@@ -21,6 +22,13 @@ namespace engine {
 class ActionManager;
 class Renderer;
 class Scene;
+
+// What a step did besides its usual work, for frame timing: the scene built (the ticks and
+// the scene change of a step that changed scenes) and the pictures decoded and uploaded.
+struct FrameWork {
+    double sceneMs = 0;
+    PictureWork pictures;
+};
 
 class Director {
   public:
@@ -56,6 +64,7 @@ class Director {
 
     void step(float dt);  // one frame of `dt` simulated seconds (see the top of this file)
     double totalTime() const { return totalTime_; }  // simulated seconds stepped so far
+    const FrameWork& lastFrameWork() const { return lastFrameWork_; }
     unsigned long frameCount() const { return frames_; }
 
     Scheduler* getScheduler() { return &scheduler_; }
@@ -112,6 +121,7 @@ class Director {
     bool animating_ = true;
     double totalTime_ = 0;
     unsigned long frames_ = 0;
+    FrameWork lastFrameWork_;
 
     std::deque<InputEvent> input_;
     std::map<int, Touch> touches_;  // by platform id

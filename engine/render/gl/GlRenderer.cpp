@@ -3,10 +3,12 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <string>
 
+#include "engine/assets/PictureWork.h"
 #include "engine/base/Log.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlQuadBatch.h"
@@ -357,8 +359,13 @@ GlTexture* GlRenderer::prepareTexture(Texture2D* texture) {
     }
     // A render target's texture has nothing to upload: without its GPU copy it is gone.
     if (texture->gpuOnly || texture->image().empty()) return nullptr;
+    const auto start = std::chrono::steady_clock::now();
     auto fresh =
         std::make_unique<GlTexture>(context_.lifetime(), texture->image(), texture->version());
+    PictureWork& work = PictureWork::current();
+    ++work.uploaded;
+    work.uploadMs +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     gl = fresh.get();
     texture->setBackend(std::move(fresh));
     texture->releasePixels();  // drawn from the GPU copy from now on
