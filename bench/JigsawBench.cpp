@@ -41,6 +41,7 @@ void BM_JigsawPlayFrame(benchmark::State& state) {
         frames.add(timer.milliseconds());
     }
     state.counters["max_ms"] = frames.worst();
+    state.counters["main_decode_ms"] = frames.mainThreadDecodeMs();
     state.counters["draw_calls"] = app.director().getRenderer()->drawCallsLastFrame();
 }
 BENCHMARK(BM_JigsawPlayFrame)
@@ -67,6 +68,7 @@ void BM_JigsawOpen(benchmark::State& state) {
         frames.add(timer.milliseconds());
     }
     state.counters["max_ms"] = frames.worst();
+    state.counters["main_decode_ms"] = frames.mainThreadDecodeMs();
 }
 BENCHMARK(BM_JigsawOpen)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -88,6 +90,7 @@ void BM_JigsawNextPuzzleFrame(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["max_ms"] = frames.worst();
+    state.counters["main_decode_ms"] = frames.mainThreadDecodeMs();
 }
 BENCHMARK(BM_JigsawNextPuzzleFrame)->Unit(benchmark::kMillisecond)->Iterations(19);
 
