@@ -73,15 +73,18 @@ void PictureDecoder::Job::finish(DecodedPicture picture) {
     finished_.notify_all();
 }
 
+namespace {
+// The browser build runs without threads: nothing is decoded ahead there.
 #ifdef __EMSCRIPTEN__
-PictureDecoder::PictureDecoder() = default;
-PictureDecoder::~PictureDecoder() = default;
-std::shared_ptr<PictureDecoder::Job> PictureDecoder::decode(std::string) {
-    return nullptr;
-}
-void PictureDecoder::work() {}
+constexpr bool kWorkerThread = false;
 #else
-PictureDecoder::PictureDecoder() : worker_([this] { work(); }) {}
+constexpr bool kWorkerThread = true;
+#endif
+}  // namespace
+
+PictureDecoder::PictureDecoder() {
+    if (kWorkerThread) worker_ = std::thread([this] { work(); });
+}
 
 PictureDecoder::~PictureDecoder() {
     {
@@ -90,10 +93,11 @@ PictureDecoder::~PictureDecoder() {
         queue_.clear();  // their textures decode for themselves
     }
     wake_.notify_all();
-    worker_.join();
+    if (worker_.joinable()) worker_.join();
 }
 
 std::shared_ptr<PictureDecoder::Job> PictureDecoder::decode(std::string path) {
+    if (!worker_.joinable()) return nullptr;
     auto job = std::make_shared<Job>(std::move(path));
     {
         std::lock_guard lock(mutex_);
@@ -120,7 +124,6 @@ void PictureDecoder::work() {
         job->finish(DecodedPicture::read(job->path()));
     }
 }
-#endif
 
 void PictureDecoder::setBeforeDecode(std::function<void(const std::string&)> hook) {
     std::lock_guard lock(mutex_);
