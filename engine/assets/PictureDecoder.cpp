@@ -22,7 +22,7 @@ std::vector<uint8_t> readWholeFile(const std::string& path) {
 DecodedPicture DecodedPicture::read(const std::string& path) {
     DecodedPicture picture;
     bool opaque = false;
-    picture.image = Image::decode(readWholeFile(path), path, &opaque);
+    picture.image = Image::decode(readWholeFile(path), path, &opaque, &picture.failure);
     if (picture.image.empty()) return picture;
     if (opaque) {
         picture.coverage = {true, 0, 0, picture.image.width, picture.image.height};

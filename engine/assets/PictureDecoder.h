@@ -20,10 +20,12 @@
 namespace engine {
 
 // Premultiplied pixels and what they show, as a texture keeps them. Empty pixels: the file
-// could not be read or decoded (logged).
+// could not be read or decoded, and `failure` says why; whoever takes the picture on the main
+// thread logs it (log sinks such as the runner's trace belong to that thread).
 struct DecodedPicture {
     Image image;
     Image::Coverage coverage;
+    std::string failure;
 
     static DecodedPicture read(const std::string& path);
 };

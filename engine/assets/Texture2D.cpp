@@ -74,6 +74,7 @@ void Texture2D::reloadPixels() const {
 // texture's size, which sprites and atlases have measured: its pixels are then transparent.
 void Texture2D::adopt(DecodedPicture picture) const {
     released_ = false;
+    if (!picture.failure.empty()) log("%s", picture.failure.c_str());
     if (picture.image.width != image_.width || picture.image.height != image_.height) {
         log("Texture2D: %s does not hold the %dx%d picture it was measured as; shown blank",
             sourceFile_.c_str(), image_.width, image_.height);
