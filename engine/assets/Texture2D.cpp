@@ -58,13 +58,19 @@ void Texture2D::releasePixels() {
     released_ = true;
 }
 
-// The decoder's pixels when it has them or is making them, else decoded here and now.
+// The decoder's pixels when it has them or is making them, else decoded here and now. Pixels
+// that were not ready count as the main thread's decoding (waited for or done here).
 void Texture2D::reloadPixels() const {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     std::optional<DecodedPicture> decoded;
-    if (std::shared_ptr<PictureDecoder::Job> job = std::move(decode_)) decoded = job->take();
+    bool wasReady = false;
+    if (std::shared_ptr<PictureDecoder::Job> job = std::move(decode_)) {
+        wasReady = job->ready();
+        decoded = job->take();
+    }
     adopt(decoded ? std::move(*decoded) : DecodedPicture::read(sourceFile_));
+    if (wasReady) return;
     PictureWork& work = PictureWork::current();
     ++work.decoded;
     work.decodeMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();

@@ -33,7 +33,8 @@ class TextureCache {
     void removeAllTextures();
     void removeUnusedTextures();  // those only the cache holds
 
-    // Cached textures whose pixels the decoder has finished, oldest request first.
+    // Cached textures whose pixels the decoder has finished and they have not taken yet,
+    // oldest request first.
     std::vector<Texture2D*> decodedTextures();
     PictureDecoder& decoder() { return decoder_; }
 
