@@ -42,7 +42,7 @@ std::optional<DecodedPicture> PictureDecoder::Job::take() {
     std::unique_lock lock(mutex_);
     finished_.wait(lock, [this] { return state_ != State::Running; });
     std::optional<DecodedPicture> picture = std::move(result_);
-    result_.reset();
+    dropResult();
     state_ = State::Gone;
     return picture;
 }
@@ -53,8 +53,14 @@ void PictureDecoder::Job::cancel() {
         cancelled_ = true;  // its pixels are let go as soon as they are done
     } else {
         state_ = State::Gone;
-        result_.reset();
+        dropResult();
     }
+}
+
+void PictureDecoder::Job::dropResult() {
+    result_.reset();
+    backlog_->remove(resultBytes_);
+    resultBytes_ = 0;
 }
 
 bool PictureDecoder::Job::start() {
@@ -68,9 +74,40 @@ void PictureDecoder::Job::finish(DecodedPicture picture) {
     {
         std::lock_guard lock(mutex_);
         state_ = cancelled_ ? State::Gone : State::Done;
-        if (!cancelled_) result_ = std::move(picture);
+        if (!cancelled_) {
+            resultBytes_ = picture.image.rgba.size();
+            backlog_->add(resultBytes_);
+            result_ = std::move(picture);
+        }
     }
     finished_.notify_all();
+}
+
+void PictureDecoder::Backlog::add(size_t amount) {
+    std::lock_guard lock(mutex);
+    bytes += amount;
+}
+
+void PictureDecoder::Backlog::remove(size_t amount) {
+    {
+        std::lock_guard lock(mutex);
+        bytes -= amount;
+    }
+    shrunk.notify_all();
+}
+
+bool PictureDecoder::Backlog::waitForRoom() {
+    std::unique_lock lock(mutex);
+    shrunk.wait(lock, [this] { return stopping || bytes <= kMaxBytes; });
+    return !stopping;
+}
+
+void PictureDecoder::Backlog::stop() {
+    {
+        std::lock_guard lock(mutex);
+        stopping = true;
+    }
+    shrunk.notify_all();
 }
 
 namespace {
@@ -93,12 +130,13 @@ PictureDecoder::~PictureDecoder() {
         queue_.clear();  // their textures decode for themselves
     }
     wake_.notify_all();
+    backlog_->stop();
     if (worker_.joinable()) worker_.join();
 }
 
 std::shared_ptr<PictureDecoder::Job> PictureDecoder::decode(std::string path) {
     if (!worker_.joinable()) return nullptr;
-    auto job = std::make_shared<Job>(std::move(path));
+    auto job = std::make_shared<Job>(std::move(path), backlog_);
     {
         std::lock_guard lock(mutex_);
         queue_.push_back(job);
@@ -122,6 +160,8 @@ void PictureDecoder::work() {
         if (!job->start()) continue;
         if (hook) hook(job->path());
         job->finish(DecodedPicture::read(job->path()));
+        job = nullptr;
+        if (!backlog_->waitForRoom()) return;
     }
 }
 

@@ -31,10 +31,13 @@ struct DecodedPicture {
 };
 
 class PictureDecoder {
+    struct Backlog;
+
   public:
     class Job {
       public:
-        explicit Job(std::string path) : path_(std::move(path)) {}
+        Job(std::string path, std::shared_ptr<Backlog> backlog)
+            : path_(std::move(path)), backlog_(std::move(backlog)) {}
         const std::string& path() const { return path_; }
         bool ready() const;
         // The pixels: at once when done, after waiting while the worker decodes them, or none
@@ -47,8 +50,11 @@ class PictureDecoder {
         enum class State { Queued, Running, Done, Gone };
         bool start();  // worker: false when the job went meanwhile
         void finish(DecodedPicture picture);
+        void dropResult();  // with the job's lock held
 
         const std::string path_;
+        const std::shared_ptr<Backlog> backlog_;
+        size_t resultBytes_ = 0;
         mutable std::mutex mutex_;
         std::condition_variable finished_;
         State state_ = State::Queued;
@@ -69,6 +75,22 @@ class PictureDecoder {
     void setBeforeDecode(std::function<void(const std::string&)> hook);
 
   private:
+    // Pixels decoded and not yet taken. The worker waits while there are more than a picture's
+    // worth (the frame loop takes a few a frame), so decoding ahead never holds a whole scene's
+    // pixels at once. Shared with the jobs, which may outlive the decoder.
+    struct Backlog {
+        static constexpr size_t kMaxBytes = 4 * 1024 * 1024;
+        std::mutex mutex;
+        std::condition_variable shrunk;
+        size_t bytes = 0;
+        bool stopping = false;
+
+        void add(size_t amount);
+        void remove(size_t amount);
+        bool waitForRoom();  // false when the decoder stops
+        void stop();
+    };
+
     void work();
 
     std::mutex mutex_;
@@ -76,6 +98,7 @@ class PictureDecoder {
     std::deque<std::shared_ptr<Job>> queue_;
     std::function<void(const std::string&)> beforeDecode_;
     bool stopping_ = false;
+    std::shared_ptr<Backlog> backlog_ = std::make_shared<Backlog>();
     std::thread worker_;
 };
 

@@ -36,6 +36,8 @@ class TextureCache {
     // Cached textures whose pixels the decoder has finished and they have not taken yet,
     // oldest request first.
     std::vector<Texture2D*> decodedTextures();
+    // Whether a texture's decode is still queued, running or waiting to be taken.
+    bool decoding() const { return !decoding_.empty(); }
     PictureDecoder& decoder() { return decoder_; }
 
     size_t textureCount() const { return textures_.size(); }

@@ -103,6 +103,7 @@ void Director::step(float dt) {
     totalTime_ += dt;
     ++frames_;
     if (renderer_ && animating_) draw();
+    lastFrameWork_.at = totalTime_;
     lastFrameWork_.pictures = PictureWork::take();
 }
 
@@ -131,12 +132,22 @@ void Director::enterNextScene() {
 
 // Pictures the decoder finished get their GPU copy here, a few a frame, so the frame that first
 // draws them finds them there. What the budget leaves waits for the next frame (or its draw).
+// Once every picture asked for is on the GPU, the pages their decoded pixels took go back to
+// the system: they were allocated on the decoder's thread, whose heap the main thread's
+// allocations do not reuse.
 void Director::uploadDecodedPictures() {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
-    for (Texture2D* texture : TextureCache::getInstance()->decodedTextures()) {
+    TextureCache* cache = TextureCache::getInstance();
+    for (Texture2D* texture : cache->decodedTextures()) {
         if (Clock::now() - start > kUploadBudget) break;
         renderer_->uploadTexture(texture);
+    }
+    if (cache->decoding()) {
+        picturesArrived_ = true;
+    } else if (picturesArrived_) {
+        picturesArrived_ = false;
+        AllocatorTuning::releaseFreeMemory();
     }
 }
 

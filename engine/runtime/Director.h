@@ -26,6 +26,7 @@ class Scene;
 // What a step did besides its usual work, for frame timing: the scene built (the ticks and
 // the scene change of a step that changed scenes) and the pictures decoded and uploaded.
 struct FrameWork {
+    double at = 0;  // simulated seconds when the step ended
     double sceneMs = 0;
     PictureWork pictures;
 };
@@ -122,6 +123,7 @@ class Director {
     double totalTime_ = 0;
     unsigned long frames_ = 0;
     FrameWork lastFrameWork_;
+    bool picturesArrived_ = false;  // decoded pictures came in since the heap was last trimmed
 
     std::deque<InputEvent> input_;
     std::map<int, Touch> touches_;  // by platform id
