@@ -18,7 +18,8 @@ void FrameStats::add(double milliseconds, const engine::FrameWork& work) {
 }
 
 TraceEvent& FrameStats::describeWork(TraceEvent& stats) const {
-    return stats.add("worstFrameSceneMs", worstWork_.sceneMs)
+    return stats.add("worstFrameAt", worstWork_.at)
+        .add("worstFrameSceneMs", worstWork_.sceneMs)
         .add("worstFrameDecoded", worstWork_.pictures.decoded)
         .add("worstFrameDecodeMs", worstWork_.pictures.decodeMs)
         .add("worstFrameUploaded", worstWork_.pictures.uploaded)

@@ -28,6 +28,7 @@ TEST(FrameStats, KeepsTheWorstFramesWorkAndSumsTheDecoding) {
     host::FrameStats stats;
     const auto work = [](double sceneMs, int decoded, double decodeMs) {
         engine::FrameWork w;
+        w.at = sceneMs * 10;
         w.sceneMs = sceneMs;
         w.pictures.decoded = decoded;
         w.pictures.decodeMs = decodeMs;
@@ -48,7 +49,8 @@ TEST(FrameStats, KeepsTheWorstFramesWorkAndSumsTheDecoding) {
     event.add("frameMaxMs", stats.maxMs());
     stats.describeWork(event);
     EXPECT_EQ(event.toJson(1),
-              "{\"t\":1.0,\"type\":\"stats\",\"frameMaxMs\":20.0,\"worstFrameSceneMs\":4.0,"
+              "{\"t\":1.0,\"type\":\"stats\",\"frameMaxMs\":20.0,\"worstFrameAt\":40.0,"
+              "\"worstFrameSceneMs\":4.0,"
               "\"worstFrameDecoded\":2,\"worstFrameDecodeMs\":12.0,\"worstFrameUploaded\":2,"
               "\"worstFrameUploadMs\":6.0,\"mainThreadDecodeMs\":13.0}");
 }
