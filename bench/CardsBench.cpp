@@ -64,6 +64,7 @@ void BM_CardsFlipFrame(benchmark::State& state) {
         ++frame;
     }
     state.counters["max_ms"] = frames.worst();
+    state.counters["main_decode_ms"] = frames.mainThreadDecodeMs();
     state.counters["draw_calls"] = app.director().getRenderer()->drawCallsLastFrame();
 }
 BENCHMARK(BM_CardsFlipFrame)->Unit(benchmark::kMillisecond)->Iterations(kFramesPerRound * 20);
@@ -88,6 +89,7 @@ void BM_CardsStageBuildFrame(benchmark::State& state) {
         next = next % (GameSameCard::kStageCount - 1) + 1;
     }
     state.counters["max_ms"] = frames.worst();
+    state.counters["main_decode_ms"] = frames.mainThreadDecodeMs();
 }
 BENCHMARK(BM_CardsStageBuildFrame)->Unit(benchmark::kMillisecond)->Iterations(30);
 

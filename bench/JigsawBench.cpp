@@ -41,6 +41,7 @@ void BM_JigsawPlayFrame(benchmark::State& state) {
         frames.add(timer.milliseconds());
     }
     state.counters["max_ms"] = frames.worst();
+    state.counters["main_decode_ms"] = frames.mainThreadDecodeMs();
     state.counters["draw_calls"] = app.director().getRenderer()->drawCallsLastFrame();
 }
 BENCHMARK(BM_JigsawPlayFrame)
@@ -67,17 +68,23 @@ void BM_JigsawOpen(benchmark::State& state) {
         frames.add(timer.milliseconds());
     }
     state.counters["max_ms"] = frames.worst();
+    state.counters["main_decode_ms"] = frames.mainThreadDecodeMs();
 }
 BENCHMARK(BM_JigsawOpen)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The frame in which a solved puzzle gives way to the next theme: the old one starts fading
-// while the new one is built and drawn for the first time.
+// while the new one is built and drawn for the first time (its large pictures asked for 3 s
+// before, as a solved puzzle does).
 void BM_JigsawNextPuzzleFrame(benchmark::State& state) {
     BenchApp app("jigsawbench", kGameIndex);
     if (app.skipsWithoutGl(state)) return;
     GameJigsawPuzzle* game = app.open<GameJigsawPuzzle>();
     FrameStats frames;
     for (auto _ : state) {
+        state.PauseTiming();
+        game->prefetchNextTheme();  // as the solved puzzle does, 3 s before the next theme
+        app.steps(180);
+        state.ResumeTiming();
         Stopwatch timer;
         game->restartPuzzle();
         app.step();
@@ -88,6 +95,7 @@ void BM_JigsawNextPuzzleFrame(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["max_ms"] = frames.worst();
+    state.counters["main_decode_ms"] = frames.mainThreadDecodeMs();
 }
 BENCHMARK(BM_JigsawNextPuzzleFrame)->Unit(benchmark::kMillisecond)->Iterations(19);
 

@@ -190,6 +190,7 @@ void BM_MusicDancingFrame(benchmark::State& state) {
         frames.add(timer.milliseconds());
     }
     state.counters["max_ms"] = frames.worst();
+    state.counters["main_decode_ms"] = frames.mainThreadDecodeMs();
     state.counters["p99_ms"] = frames.percentile(99);
     state.counters["over_16ms"] = frames.over(16);
     state.counters["first_ms"] = frames.first();

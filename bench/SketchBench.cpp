@@ -105,6 +105,7 @@ void BM_SketchScribbleFrame(benchmark::State& state) {
         frames.add(timer.milliseconds());
     }
     state.counters["max_ms"] = frames.worst();
+    state.counters["main_decode_ms"] = frames.mainThreadDecodeMs();
 }
 BENCHMARK(BM_SketchScribbleFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -123,6 +124,7 @@ void BM_SketchSave(benchmark::State& state) {
         frames.add(timer.milliseconds());
     }
     state.counters["max_ms"] = frames.worst();
+    state.counters["main_decode_ms"] = frames.mainThreadDecodeMs();
 }
 BENCHMARK(BM_SketchSave)->Unit(benchmark::kMillisecond)->Iterations(10);
 

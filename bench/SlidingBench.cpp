@@ -64,6 +64,7 @@ void BM_SlidingScrambleFrame(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["max_ms"] = frames.worst();
+    state.counters["main_decode_ms"] = frames.mainThreadDecodeMs();
     state.counters["frames"] = frames.count();
 }
 BENCHMARK(BM_SlidingScrambleFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -90,6 +91,7 @@ void BM_SlidingPlayFrame(benchmark::State& state) {
     }
     director.injectTouchEnded(0, from);
     state.counters["max_ms"] = frames.worst();
+    state.counters["main_decode_ms"] = frames.mainThreadDecodeMs();
     state.counters["draw_calls"] = director.getRenderer()->drawCallsLastFrame();
 }
 BENCHMARK(BM_SlidingPlayFrame)->Unit(benchmark::kMillisecond);
@@ -112,6 +114,7 @@ void BM_SlidingNextPuzzleFrame(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["max_ms"] = frames.worst();
+    state.counters["main_decode_ms"] = frames.mainThreadDecodeMs();
 }
 BENCHMARK(BM_SlidingNextPuzzleFrame)->Unit(benchmark::kMillisecond)->Iterations(19);
 

@@ -4,7 +4,28 @@
 #include <cmath>
 #include <numeric>
 
+#include "host/TraceEvent.h"
+
 namespace host {
+
+void FrameStats::add(double milliseconds, const engine::FrameWork& work) {
+    if (frames_.empty() || milliseconds > worstMs_) {
+        worstMs_ = milliseconds;
+        worstWork_ = work;
+    }
+    frames_.push_back(milliseconds);
+    decodeMs_ += work.pictures.decodeMs;
+}
+
+TraceEvent& FrameStats::describeWork(TraceEvent& stats) const {
+    return stats.add("worstFrameAt", worstWork_.at)
+        .add("worstFrameSceneMs", worstWork_.sceneMs)
+        .add("worstFrameDecoded", worstWork_.pictures.decoded)
+        .add("worstFrameDecodeMs", worstWork_.pictures.decodeMs)
+        .add("worstFrameUploaded", worstWork_.pictures.uploaded)
+        .add("worstFrameUploadMs", worstWork_.pictures.uploadMs)
+        .add("mainThreadDecodeMs", decodeMs_);
+}
 
 double FrameStats::meanMs() const {
     if (frames_.empty()) return 0;
@@ -22,7 +43,7 @@ double FrameStats::p99Ms() const {
 }
 
 double FrameStats::maxMs() const {
-    return frames_.empty() ? 0 : *std::max_element(frames_.begin(), frames_.end());
+    return worstMs_;
 }
 
 }  // namespace host

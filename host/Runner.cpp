@@ -333,7 +333,7 @@ void Runner::stepFrame(float dt) {
     // A window shows a frame when the next one begins; while drawing is stopped (the app in
     // the background) show the last one now so it does not stay hidden.
     if (window_ && !director->isAnimating()) renderer_->presentPendingFrame();
-    frames_.add(millisecondsSince(start));
+    frames_.add(millisecondsSince(start), director->lastFrameWork());
     simulatedSeconds_ = Director::getInstance()->totalTime();
     if (hooks_) hooks_->checkRunningScene();
     if (account_) {
@@ -465,12 +465,13 @@ void Runner::shutDownEngine() {
 void Runner::writeStats() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    trace_.write(TraceEvent("stats")
-                     .add("peakRssKiB", static_cast<long long>(usage.ru_maxrss))
-                     .add("frames", static_cast<long long>(frames_.count()))
-                     .add("frameMeanMs", frames_.meanMs())
-                     .add("frameP99Ms", frames_.p99Ms())
-                     .add("frameMaxMs", frames_.maxMs()));
+    trace_.write(
+        frames_.describeWork(TraceEvent("stats")
+                                 .add("peakRssKiB", static_cast<long long>(usage.ru_maxrss))
+                                 .add("frames", static_cast<long long>(frames_.count()))
+                                 .add("frameMeanMs", frames_.meanMs())
+                                 .add("frameP99Ms", frames_.p99Ms())
+                                 .add("frameMaxMs", frames_.maxMs())));
 }
 
 }  // namespace host

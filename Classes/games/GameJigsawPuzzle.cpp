@@ -10,6 +10,7 @@
 #include "Classes/CachedPictures.h"
 #include "Classes/games/PuzzleThemes.h"
 #include "engine/actions/Actions.h"
+#include "engine/assets/FileUtils.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/base/WallClock.h"
@@ -357,6 +358,7 @@ void GameJigsawPuzzle::callBackWithNo(int step) {
     } else if (step == 1) {
         pictureSkeleton->setAnimation(0, "1", true);
         playEffect(gamePath + "snd_success.mp3", false);
+        prefetchNextTheme();
         runAction(after(3.0f, [this] { restartPuzzle(); }));
     }
 }
@@ -368,6 +370,19 @@ void GameJigsawPuzzle::finishPuzzle() {
     for (const Ref<Sprite>& piece : boardPieces)
         piece->runAction(Sequence::create(FadeOut::create(1.0f), RemoveSelf::create()));
     runAction(after(1.0f, [this] { callBackWithNo(1); }));
+}
+
+// Asked for now, the next theme's two large pictures are decoded on the decoder's thread
+// during the 3 s of the solved animation instead of in the frame that builds the theme. The
+// atlas names its page on its first line.
+void GameJigsawPuzzle::prefetchNextTheme() {
+    const std::string& next = themes[size_t(themeIndex + 1) % themes.size()];
+    TextureCache* cache = TextureCache::getInstance();
+    cache->addImage(fullPictureFile(int(size_t(themeIndex + 1) % themes.size())));
+    const std::string atlas =
+        FileUtils::getInstance()->getStringFromFile(gamePath + next + ".atlas");
+    const std::string page = atlas.substr(0, atlas.find_first_of("\r\n"));
+    if (!page.empty()) cache->addImage(gamePath + page);
 }
 
 void GameJigsawPuzzle::restartPuzzle() {

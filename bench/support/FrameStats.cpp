@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "engine/runtime/Director.h"
+
 void FrameStats::add(double ms) {
     worst_ = std::max(worst_, ms);
     total_ += ms;
     ++count_;
     if (keepSamples_) samples_.push_back(ms);
+    if (const engine::Director* director = engine::Director::instanceIfExists())
+        decodeMs_ += director->lastFrameWork().pictures.decodeMs;
 }
 
 double FrameStats::percentile(int percent) const {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/assets/AtomicFile.h"
@@ -128,23 +130,44 @@ bool Image::readSize(const std::vector<uint8_t>& bytes, int& width, int& height)
     return true;
 }
 
-Image Image::decode(const std::vector<uint8_t>& bytes, const std::string& nameForLog) {
+namespace {
+// Logged, or kept for the caller to log.
+void report(std::string* failure, const char* format, ...) {
+    char line[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    if (failure) {
+        *failure = line;
+    } else {
+        log("%s", line);
+    }
+}
+}  // namespace
+
+Image Image::decode(const std::vector<uint8_t>& bytes, const std::string& nameForLog, bool* opaque,
+                    std::string* failure) {
     if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) {
-        log("Image: %s: no data or too much of it", nameForLog.c_str());
+        report(failure, "Image: %s: no data or too much of it", nameForLog.c_str());
         return {};
     }
     int width = 0, height = 0;
-    if (readSize(bytes, width, height) && (width > kMaxSide || height > kMaxSide)) {
-        log("Image: %s claims %d x %d pixels, more than %d on a side: not decoded",
-            nameForLog.c_str(), width, height, kMaxSide);
+    if (readSize(bytes, width, height) &&
+        (width > kMaxSide || height > kMaxSide || int64_t(width) * height > kMaxPixels)) {
+        report(failure,
+               "Image: %s claims %d x %d pixels, more than %d on a side or %d in all: not decoded",
+               nameForLog.c_str(), width, height, kMaxSide, kMaxPixels);
         return {};
     }
     Image image;
+    bool noTransparency = false;
     std::string error;
-    if (!ImageCodec::decode(bytes, image, error)) {
-        log("Image: cannot decode %s: %s", nameForLog.c_str(), error.c_str());
+    if (!ImageCodec::decode(bytes, image, noTransparency, error)) {
+        report(failure, "Image: cannot decode %s: %s", nameForLog.c_str(), error.c_str());
         return {};
     }
+    if (opaque) *opaque = noTransparency;
     return image;
 }
 

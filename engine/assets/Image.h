@@ -29,12 +29,18 @@ struct Image {
     };
     Coverage coverage() const;
 
-    // Pictures wider or taller are refused before decoding: a small file can claim a size
-    // whose pixels would not fit in memory.
+    // Pictures wider or taller, or of more pixels (32 MiB of RGBA), are refused before
+    // decoding: a small file can claim a size whose pixels would not fit in memory.
     static constexpr int kMaxSide = 4096;
+    static constexpr int kMaxPixels = 8 * 1024 * 1024;
 
     // Decoding and encoding (PNG, JPEG). Errors are logged; the result is then empty / false.
-    static Image decode(const std::vector<uint8_t>& bytes, const std::string& nameForLog);
+    // Decoding reads no further than the header's size needs. `opaque`, when given, tells
+    // whether the format has no transparent pixel at all (a JPEG, a PNG without alpha).
+    // With `failure` given, the reason is put there instead of the log (for other threads,
+    // whose lines the main thread logs).
+    static Image decode(const std::vector<uint8_t>& bytes, const std::string& nameForLog,
+                        bool* opaque = nullptr, std::string* failure = nullptr);
     // The size a PNG or JPEG header claims, without decoding; false for other files and for
     // headers that make no sense (a zero side, a scan without a frame header).
     static bool readSize(const std::vector<uint8_t>& bytes, int& width, int& height);

@@ -14,8 +14,11 @@ namespace engine {
 
 class ImageCodec {
   public:
-    // Straight-alpha RGBA rows of a PNG or JPEG; false with the reason in `error`.
-    static bool decode(const std::vector<uint8_t>& bytes, Image& out, std::string& error);
+    // Straight-alpha RGBA rows of a PNG or JPEG; false with the reason in `error`. `opaque`
+    // tells whether the format leaves no pixel transparent (a JPEG, a PNG without alpha), so
+    // the pixels need neither premultiplying nor measuring.
+    static bool decode(const std::vector<uint8_t>& bytes, Image& out, bool& opaque,
+                       std::string& error);
     static bool writePng(std::FILE* out, const Image& image);
     // The colour channels as they are (premultiplied pixels are composited over black),
     // alpha dropped; quality 1..100.

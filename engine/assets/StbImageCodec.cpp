@@ -25,7 +25,8 @@ bool flushed(std::FILE* out) {
 }
 }  // namespace
 
-bool ImageCodec::decode(const std::vector<uint8_t>& bytes, Image& out, std::string& error) {
+bool ImageCodec::decode(const std::vector<uint8_t>& bytes, Image& out, bool& opaque,
+                        std::string& error) {
     if (bytes.size() > static_cast<size_t>(INT_MAX)) {
         error = "too much data";
         return false;
@@ -40,6 +41,7 @@ bool ImageCodec::decode(const std::vector<uint8_t>& bytes, Image& out, std::stri
     out = Image::blank(width, height);
     std::memcpy(out.rgba.data(), pixels, out.rgba.size());
     stbi_image_free(pixels);
+    opaque = false;  // stb counts a transparent colour as no alpha: the pixels are measured
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "engine/assets/Texture2D.h"
 
-#include "engine/assets/FileUtils.h"
+#include <chrono>
+
+#include "engine/assets/PictureWork.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -34,6 +36,10 @@ Ref<Texture2D> Texture2D::createGpuOnly(int width, int height) {
     return texture;
 }
 
+Texture2D::~Texture2D() {
+    if (decode_) decode_->cancel();
+}
+
 const Image& Texture2D::image() const {
     if (released_) reloadPixels();
     return image_;
@@ -52,22 +58,41 @@ void Texture2D::releasePixels() {
     released_ = true;
 }
 
+// The decoder's pixels when it has them or is making them, else decoded here and now. Pixels
+// that were not ready count as the main thread's decoding (waited for or done here).
+void Texture2D::reloadPixels() const {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    std::optional<DecodedPicture> decoded;
+    bool wasReady = false;
+    if (std::shared_ptr<PictureDecoder::Job> job = std::move(decode_)) {
+        wasReady = job->ready();
+        decoded = job->take();
+    }
+    adopt(decoded ? std::move(*decoded) : DecodedPicture::read(sourceFile_));
+    if (wasReady) return;
+    PictureWork& work = PictureWork::current();
+    ++work.decoded;
+    work.decodeMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
 // A file that is broken past its header, or changed or vanished meanwhile, must not change the
 // texture's size, which sprites and atlases have measured: its pixels are then transparent.
-void Texture2D::reloadPixels() const {
+void Texture2D::adopt(DecodedPicture picture) const {
     released_ = false;
-    Image image =
-        Image::decode(FileUtils::getInstance()->getDataFromFile(sourceFile_), sourceFile_);
-    if (image.width != image_.width || image.height != image_.height) {
+    if (!picture.failure.empty()) log("%s", picture.failure.c_str());
+    if (picture.image.width != image_.width || picture.image.height != image_.height) {
         log("Texture2D: %s does not hold the %dx%d picture it was measured as; shown blank",
             sourceFile_.c_str(), image_.width, image_.height);
         image_ = Image::blank(image_.width, image_.height);
         measurePixels();
         return;
     }
-    image.premultiply();
-    image_ = std::move(image);
-    measurePixels();
+    image_ = std::move(picture.image);
+    const Image::Coverage& c = picture.coverage;
+    measured_ = true;
+    opaque_ = c.opaque;
+    visible_ = Rect(float(c.left), float(c.top), float(c.right - c.left), float(c.bottom - c.top));
 }
 
 void Texture2D::measurePixels() const {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/assets/Image.h"
+#include "engine/assets/PictureDecoder.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 
@@ -46,6 +47,13 @@ class Texture2D : public Object {
     // time, which are never released.
     void setSourceFile(std::string path) { sourceFile_ = std::move(path); }
     const std::string& sourceFile() const { return sourceFile_; }
+    // The decode of the file's pixels under way on the picture decoder's thread; image() takes
+    // its pixels (or waits for them). decodeReady(): they are done, waiting to be taken.
+    void setPendingDecode(std::shared_ptr<PictureDecoder::Job> job) { decode_ = std::move(job); }
+    bool decodePending() const { return decode_ != nullptr; }
+    bool decodeReady() const { return decode_ && decode_->ready(); }
+    ~Texture2D() override;
+
     // For the renderer, once its GPU copy is made: frees the CPU pixels of a texture read from
     // a file, keeping the size. Does nothing for the others.
     void releasePixels();
@@ -75,6 +83,7 @@ class Texture2D : public Object {
 
   private:
     void reloadPixels() const;
+    void adopt(DecodedPicture picture) const;
     void measurePixels() const;
     void forgetMeasure() const;
 
@@ -84,6 +93,7 @@ class Texture2D : public Object {
     mutable bool opaque_ = false;
     mutable Rect visible_;
     std::string sourceFile_;
+    mutable std::shared_ptr<PictureDecoder::Job> decode_;
     unsigned version_ = 1;
     std::unique_ptr<TextureBackend> backend_;
 };

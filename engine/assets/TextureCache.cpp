@@ -1,5 +1,6 @@
 #include "engine/assets/TextureCache.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/assets/FileUtils.h"
@@ -47,8 +48,13 @@ Ref<Texture2D> TextureCache::addImage(const std::string& path) {
     Ref<Texture2D> texture;
     int width = 0, height = 0;
     if (Image::readSize(bytes, width, height)) {
-        // Decoded when first drawn: a scene's pictures never all wait decoded at once.
         texture = Texture2D::createFromFile(fullPath, width, height);
+        if (auto job = decoder_.decode(fullPath)) {
+            texture->setPendingDecode(std::move(job));
+            // Once a key: the file's texture may have gone and been asked for again meanwhile.
+            if (std::find(decoding_.begin(), decoding_.end(), fullPath) == decoding_.end())
+                decoding_.push_back(fullPath);
+        }
     } else if (Image image = Image::decode(bytes, fullPath); !image.empty()) {
         texture = Texture2D::createWithImage(std::move(image));
         texture->setSourceFile(fullPath);
@@ -90,6 +96,19 @@ void TextureCache::removeAllTextures() {
 
 void TextureCache::removeUnusedTextures() {
     std::erase_if(textures_, [](const auto& entry) { return entry.second->referenceCount() == 1; });
+}
+
+// Entries stay until their texture took its pixels (or went), so what one frame leaves is
+// offered again in the next.
+std::vector<Texture2D*> TextureCache::decodedTextures() {
+    std::vector<Texture2D*> ready;
+    std::erase_if(decoding_, [&](const std::string& key) {
+        auto found = textures_.find(key);
+        if (found == textures_.end() || !found->second->decodePending()) return true;
+        if (found->second->decodeReady()) ready.push_back(found->second.get());
+        return false;
+    });
+    return ready;
 }
 
 size_t TextureCache::totalBytes() const {

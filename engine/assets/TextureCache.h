@@ -1,13 +1,16 @@
 #pragma once
 // Textures by file, kept until removed. The key is the full path the name resolves to, so two
-// spellings of one file share a texture. A PNG or JPEG file is only measured when it is asked
-// for; its pixels are decoded when first needed, usually by the renderer making the GPU copy,
-// which then lets the CPU copy go (see Texture2D).
+// spellings of one file share a texture. A PNG or JPEG file is measured when it is asked for
+// and its pixels decoded on the picture decoder's thread from then on, so a scene built ahead
+// of its first frame finds them ready; the frame loop hands the finished ones to the renderer
+// for their GPU copy, which then lets the CPU copy go (see Texture2D). A picture drawn before
+// its decode is done waits for it, or decodes at once when it has not begun.
 
 #include <cstddef>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/assets/Texture2D.h"
 #include "engine/base/Ref.h"
@@ -30,6 +33,13 @@ class TextureCache {
     void removeAllTextures();
     void removeUnusedTextures();  // those only the cache holds
 
+    // Cached textures whose pixels the decoder has finished and they have not taken yet,
+    // oldest request first.
+    std::vector<Texture2D*> decodedTextures();
+    // Whether a texture's decode is still queued, running or waiting to be taken.
+    bool decoding() const { return !decoding_.empty(); }
+    PictureDecoder& decoder() { return decoder_; }
+
     size_t textureCount() const { return textures_.size(); }
     size_t totalBytes() const;  // CPU pixel bytes of every cached texture
 
@@ -37,8 +47,11 @@ class TextureCache {
     std::string keyFor(const std::string& nameOrPath) const;
     void reportOnce(const std::string& what, const std::string& message);
 
+    // Declared first so its thread stops after the textures let their jobs go.
+    PictureDecoder decoder_;
     std::map<std::string, Ref<Texture2D>> textures_;
     std::set<std::string> reported_;
+    std::vector<std::string> decoding_;  // keys of textures whose decode was asked for
 };
 
 }  // namespace engine

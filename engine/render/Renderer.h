@@ -52,6 +52,9 @@ class Renderer {
     // Flushes and presents.
     virtual void endFrame() = 0;
 
+    // Makes the texture's GPU copy ahead of its first draw (a renderer without one: nothing).
+    virtual void uploadTexture(Texture2D* /*texture*/) {}
+
     // Draws textured quads; a null texture draws the vertex colour alone.
     virtual void drawQuads(Texture2D* texture, BlendFunc blend, std::span<const Quad> quads) = 0;
 

@@ -1,6 +1,9 @@
 #include "engine/runtime/Director.h"
 
+#include <chrono>
+
 #include "engine/actions/ActionManager.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/base/AllocatorTuning.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/TransitionScene.h"
@@ -90,11 +93,18 @@ void Director::step(float dt) {
     HttpClient::dispatchPendingResponses();
 #endif
     Audio::update();  // sound-finished callbacks, on this thread like every other callback
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point ticks = Clock::now();
     if (!paused_) scheduler_.update(dt);
+    const bool sceneChange = next_ != nullptr;
     if (next_) enterNextScene();
+    lastFrameWork_.sceneMs =
+        sceneChange ? std::chrono::duration<double, std::milli>(Clock::now() - ticks).count() : 0;
     totalTime_ += dt;
     ++frames_;
     if (renderer_ && animating_) draw();
+    lastFrameWork_.at = totalTime_;
+    lastFrameWork_.pictures = PictureWork::take();
 }
 
 // The usual order of hooks: the old scene leaves (exit-transition-start, exit, cleanup)
@@ -120,8 +130,30 @@ void Director::enterNextScene() {
     }
 }
 
+// Pictures the decoder finished get their GPU copy here, a few a frame, so the frame that first
+// draws them finds them there. What the budget leaves waits for the next frame (or its draw).
+// Once every picture asked for is on the GPU, the pages their decoded pixels took go back to
+// the system: they were allocated on the decoder's thread, whose heap the main thread's
+// allocations do not reuse.
+void Director::uploadDecodedPictures() {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    TextureCache* cache = TextureCache::getInstance();
+    for (Texture2D* texture : cache->decodedTextures()) {
+        if (Clock::now() - start > kUploadBudget) break;
+        renderer_->uploadTexture(texture);
+    }
+    if (cache->decoding()) {
+        picturesArrived_ = true;
+    } else if (picturesArrived_) {
+        picturesArrived_ = false;
+        AllocatorTuning::releaseFreeMemory();
+    }
+}
+
 void Director::draw() {
     renderer_->beginFrame(kDesignSize);
+    uploadDecodedPictures();
     if (running_) running_->visit(*renderer_, AffineTransform::identity());
     renderer_->endFrame();
 }

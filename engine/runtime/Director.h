@@ -5,10 +5,12 @@
 // updates), a requested scene change takes place, and the running scene is drawn when a
 // renderer is attached and drawing is on.
 
+#include <chrono>
 #include <deque>
 #include <map>
 #include <memory>
 
+#include "engine/assets/PictureWork.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/runtime/EventDispatcher.h"
@@ -20,6 +22,14 @@ namespace engine {
 class ActionManager;
 class Renderer;
 class Scene;
+
+// What a step did besides its usual work, for frame timing: the scene built (the ticks and
+// the scene change of a step that changed scenes) and the pictures decoded and uploaded.
+struct FrameWork {
+    double at = 0;  // simulated seconds when the step ended
+    double sceneMs = 0;
+    PictureWork pictures;
+};
 
 class Director {
   public:
@@ -55,6 +65,7 @@ class Director {
 
     void step(float dt);  // one frame of `dt` simulated seconds (see the top of this file)
     double totalTime() const { return totalTime_; }  // simulated seconds stepped so far
+    const FrameWork& lastFrameWork() const { return lastFrameWork_; }
     unsigned long frameCount() const { return frames_; }
 
     Scheduler* getScheduler() { return &scheduler_; }
@@ -79,6 +90,8 @@ class Director {
     Director& operator=(const Director&) = delete;
 
   private:
+    static constexpr std::chrono::microseconds kUploadBudget{4000};
+
     struct InputEvent {
         enum class Kind { Touch, KeyPressed, KeyReleased } kind;
         TouchPhase phase = TouchPhase::Began;
@@ -92,6 +105,7 @@ class Director {
     bool inputBlocked() const;
     bool touchIdInUse(int id) const;
     void enterNextScene();
+    void uploadDecodedPictures();
     void draw();
 
     // Declared first so they outlive the scenes, whose nodes unregister from them.
@@ -108,6 +122,8 @@ class Director {
     bool animating_ = true;
     double totalTime_ = 0;
     unsigned long frames_ = 0;
+    FrameWork lastFrameWork_;
+    bool picturesArrived_ = false;  // decoded pictures came in since the heap was last trimmed
 
     std::deque<InputEvent> input_;
     std::map<int, Touch> touches_;  // by platform id

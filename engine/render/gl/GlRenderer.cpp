@@ -3,10 +3,12 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <string>
 
+#include "engine/assets/PictureWork.h"
 #include "engine/base/Log.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlQuadBatch.h"
@@ -156,13 +158,7 @@ Quad rectangle(float width, float height, float vBottom, float vTop) {
 
 GlRenderer::GlRenderer(GlContext& context) : context_(context) {
     context_.makeCurrent();
-    plainProgram_ = std::make_unique<GlProgram>(vertexShader, plainFragmentShader);
-    maskProgram_ = std::make_unique<GlProgram>(vertexShader, maskFragmentShader);
-    pointProgram_ = std::make_unique<GlProgram>(pointVertexShader, pointFragmentShader);
-    untintedProgram_ =
-        std::make_unique<GlProgram>(vertexShader, untintedVariant(plainFragmentShader).c_str());
-    untintedPointProgram_ = std::make_unique<GlProgram>(
-        pointVertexShader, untintedVariant(pointFragmentShader).c_str());
+    program(ProgramKind::Plain);
     GLfloat pointSizes[2] = {1, 1};
     glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, pointSizes);
     maxPointSize_ = pointSizes[1];
@@ -180,9 +176,33 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::isValid() const {
-    return context_.isValid() && plainProgram_->isValid() && maskProgram_->isValid() &&
-           pointProgram_->isValid() && untintedProgram_->isValid() &&
-           untintedPointProgram_->isValid();
+    return context_.isValid() && program(ProgramKind::Plain).isValid();
+}
+
+const GlProgram& GlRenderer::program(ProgramKind kind) const {
+    std::unique_ptr<GlProgram>& slot = programs_[size_t(kind)];
+    if (slot) return *slot;
+    switch (kind) {
+        case ProgramKind::Plain:
+            slot = std::make_unique<GlProgram>(vertexShader, plainFragmentShader);
+            break;
+        case ProgramKind::Mask:
+            slot = std::make_unique<GlProgram>(vertexShader, maskFragmentShader);
+            break;
+        case ProgramKind::Point:
+            slot = std::make_unique<GlProgram>(pointVertexShader, pointFragmentShader);
+            break;
+        case ProgramKind::Untinted:
+            slot = std::make_unique<GlProgram>(vertexShader,
+                                               untintedVariant(plainFragmentShader).c_str());
+            break;
+        case ProgramKind::UntintedPoint:
+        case ProgramKind::Count:
+            slot = std::make_unique<GlProgram>(pointVertexShader,
+                                               untintedVariant(pointFragmentShader).c_str());
+            break;
+    }
+    return *slot;
 }
 
 // --- frame ------------------------------------------------------------------------------
@@ -343,6 +363,10 @@ Quad GlRenderer::clipAreaQuad(const ClipArea& area) {
     return q;
 }
 
+void GlRenderer::uploadTexture(Texture2D* texture) {
+    prepareTexture(texture);
+}
+
 GlTexture* GlRenderer::prepareTexture(Texture2D* texture) {
     auto* gl = dynamic_cast<GlTexture*>(texture->backend());
     if (gl && gl->belongsTo(context_.lifetime())) {
@@ -353,8 +377,13 @@ GlTexture* GlRenderer::prepareTexture(Texture2D* texture) {
     }
     // A render target's texture has nothing to upload: without its GPU copy it is gone.
     if (texture->gpuOnly || texture->image().empty()) return nullptr;
+    const auto start = std::chrono::steady_clock::now();
     auto fresh =
         std::make_unique<GlTexture>(context_.lifetime(), texture->image(), texture->version());
+    PictureWork& work = PictureWork::current();
+    ++work.uploaded;
+    work.uploadMs +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     gl = fresh.get();
     texture->setBackend(std::move(fresh));
     texture->releasePixels();  // drawn from the GPU copy from now on
@@ -381,9 +410,9 @@ void GlRenderer::flush() {
 }
 
 const GlProgram& GlRenderer::batchProgram(bool points) const {
-    if (points) return batchUntinted_ ? *untintedPointProgram_ : *pointProgram_;
-    if (drawingMask_ && maskThreshold_ < 1) return *maskProgram_;
-    return batchUntinted_ ? *untintedProgram_ : *plainProgram_;
+    if (points) return program(batchUntinted_ ? ProgramKind::UntintedPoint : ProgramKind::Point);
+    if (drawingMask_ && maskThreshold_ < 1) return program(ProgramKind::Mask);
+    return program(batchUntinted_ ? ProgramKind::Untinted : ProgramKind::Plain);
 }
 
 // Masks keep to quads: their alpha test belongs to the quad programs.

@@ -7,6 +7,7 @@
 // not at all when that batch replaces every pixel (an opaque picture over the whole frame);
 // its stencil only before its first clip. The context must outlive the renderer and be current.
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -46,6 +47,7 @@ class GlRenderer : public Renderer {
 
     void beginFrame(Size designSize) override;
     void endFrame() override;
+    void uploadTexture(Texture2D* texture) override;
     void drawQuads(Texture2D* texture, BlendFunc blend, std::span<const Quad> quads) override;
 
     void beginClipMask(float alphaThreshold, bool inverted) override;
@@ -103,11 +105,13 @@ class GlRenderer : public Renderer {
     bool readPixels(unsigned framebuffer, PixelSize size, Image& out);
 
     GlContext& context_;
-    std::unique_ptr<GlProgram> plainProgram_;
-    std::unique_ptr<GlProgram> maskProgram_;
-    std::unique_ptr<GlProgram> pointProgram_;
-    std::unique_ptr<GlProgram> untintedProgram_;       // the plain and point programs for
-    std::unique_ptr<GlProgram> untintedPointProgram_;  // batches tinted white throughout
+    // The plain and point programs, each also for batches tinted white throughout, and the
+    // mask's. Each is compiled when a batch first needs it (the plain one at once, to tell
+    // whether the context can draw): a driver keeps megabytes for each, and many runs never
+    // draw a mask or points.
+    enum class ProgramKind { Plain, Mask, Point, Untinted, UntintedPoint, Count };
+    const GlProgram& program(ProgramKind kind) const;
+    mutable std::array<std::unique_ptr<GlProgram>, size_t(ProgramKind::Count)> programs_;
     float maxPointSize_ = 1;
     bool pointSprites_ = true;
     size_t fewestPointQuads_ = 256;

@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <png.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -227,4 +230,210 @@ TEST(Image, HeadersTellTheSizeAndHugeClaimsAreNotDecoded) {
     int w = 0, h = 0;
     EXPECT_FALSE(Image::readSize(bytesOf("GIF89a...."), w, h));
     EXPECT_FALSE(Image::readSize(bytesOf("\xff\xd8\xff\xe0\x00"), w, h));
+}
+
+namespace {
+void appendBigEndian(std::vector<uint8_t>& out, uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(uint8_t(value >> shift));
+}
+
+void appendChunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
+    appendBigEndian(png, uint32_t(data.size()));
+    const size_t typeAt = png.size();
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), data.begin(), data.end());
+    appendBigEndian(png, uint32_t(crc32(0, png.data() + typeAt, uInt(data.size() + 4))));
+}
+
+// An RGBA PNG of `side` x `side` whose one IDAT inflates to `inflated` zero bytes (filter
+// "none" and transparent black rows, for as long as they go).
+std::vector<uint8_t> zeroPng(int side, size_t inflated) {
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> header;
+    appendBigEndian(header, uint32_t(side));
+    appendBigEndian(header, uint32_t(side));
+    header.insert(header.end(), {8, 6, 0, 0, 0});
+    appendChunk(png, "IHDR", header);
+
+    std::vector<uint8_t> compressed, zeros(1 << 20, 0);
+    z_stream stream{};
+    deflateInit(&stream, 1);
+    for (size_t left = inflated; left > 0 || stream.avail_in > 0;) {
+        const size_t piece = std::min(left, zeros.size());
+        stream.next_in = zeros.data();
+        stream.avail_in = uInt(piece);
+        left -= piece;
+        const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        int status = Z_OK;
+        do {
+            uint8_t out[1 << 16];
+            stream.next_out = out;
+            stream.avail_out = sizeof out;
+            status = deflate(&stream, flush);
+            compressed.insert(compressed.end(), out, out + (sizeof out - stream.avail_out));
+        } while (stream.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
+    }
+    deflateEnd(&stream);
+    appendChunk(png, "IDAT", compressed);
+    appendChunk(png, "IEND", {});
+    return png;
+}
+}  // namespace
+
+// The header says 64 x 64; the data inflates to 1 GiB. Only the rows the header needs are
+// inflated, and data beyond them refuses the picture.
+TEST(Image, ADecompressionBombIsRefusedWithoutInflatingIt) {
+    const size_t rows = 64 * (1 + 64 * 4);
+    Image exact = Image::decode(zeroPng(64, rows), "exact.png");
+    ASSERT_EQ(exact.width, 64);
+    ASSERT_EQ(exact.height, 64);
+    EXPECT_EQ(exact.rgba, std::vector<uint8_t>(64 * 64 * 4, 0));
+
+    const std::vector<uint8_t> bomb = zeroPng(64, size_t(1) << 30);
+    LogCapture logs;
+    EXPECT_TRUE(Image::decode(bomb, "bomb.png").empty());
+    EXPECT_EQ(logs.count("bomb.png"), 1u);
+    EXPECT_EQ(logs.count("more than its 64 x 64 pixels need"), 1u);
+}
+
+// Sides within the limit but too many pixels in all: refused from the header, unread.
+TEST(Image, PicturesBeyondThePixelBudgetAreRefused) {
+    TempDir dir;
+    ASSERT_TRUE(Image::blank(8, 8).savePng(dir / "a.png"));
+    ASSERT_TRUE(Image::blank(8, 8).saveJpeg(dir / "a.jpg"));
+    for (const char* name : {"a.png", "a.jpg"}) {
+        std::vector<uint8_t> bytes = bytesOf(readFile(dir / name));
+        ASSERT_TRUE(claimSize(bytes, Image::kMaxSide, Image::kMaxSide)) << name;
+        LogCapture logs;
+        EXPECT_TRUE(Image::decode(bytes, name).empty()) << name;
+        EXPECT_EQ(logs.count("claims 4096 x 4096"), 1u) << name;
+    }
+}
+
+namespace {
+struct PngKind {
+    const char* name;
+    int colourType, bitDepth, interlace;
+    bool transparentEntry;  // a tRNS chunk: the palette's first colour, or one grey or RGB value
+    bool opaque;            // what the decoder must say
+};
+
+void appendToVector(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+// A 13 x 7 picture of the kind, its samples a pattern that differs in every channel.
+std::vector<uint8_t> pngOfKind(const PngKind& kind) {
+    const int width = 13, height = 7;
+    std::vector<uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(png, &out, appendToVector, nullptr);
+    png_set_IHDR(png, info, width, height, kind.bitDepth, kind.colourType, kind.interlace,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (kind.colourType == PNG_COLOR_TYPE_PALETTE) {
+        png_color palette[16];
+        for (int i = 0; i < 16; ++i)
+            palette[i] = {png_byte(i * 16), png_byte(255 - i * 8), png_byte(i * 5)};
+        png_set_PLTE(png, info, palette, 16);
+    }
+    if (kind.transparentEntry) {
+        png_byte alpha[1] = {0};
+        png_color_16 value{};
+        value.gray = 3;
+        value.red = value.green = value.blue = 3;
+        png_set_tRNS(png, info, alpha, 1, &value);
+    }
+    png_write_info(png, info);
+    const int channels = png_get_channels(png, info);
+    const int maximum = (1 << std::min(kind.bitDepth, 8)) - 1;
+    const size_t rowBytes = png_get_rowbytes(png, info);
+    std::vector<uint8_t> row(rowBytes);
+    const int passes = png_set_interlace_handling(png);
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int y = 0; y < height; ++y) {
+            std::fill(row.begin(), row.end(), 0);
+            for (int x = 0; x < width; ++x) {
+                for (int c = 0; c < channels; ++c) {
+                    const int sample = (x * 37 + y * 91 + c * 53) % (maximum + 1);
+                    const int index = x * channels + c;
+                    if (kind.bitDepth == 16) {
+                        row[size_t(index) * 2] = uint8_t(sample);
+                        row[size_t(index) * 2 + 1] = uint8_t(sample * 7);
+                    } else {
+                        const int perByte = 8 / kind.bitDepth;
+                        const int shift = 8 - kind.bitDepth * (index % perByte + 1);
+                        row[size_t(index / perByte)] |= uint8_t(sample << shift);
+                    }
+                }
+            }
+            png_write_row(png, row.data());
+        }
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+// SDL_image's reading of the same bytes, as RGBA rows.
+std::vector<uint8_t> referenceRgba(const std::vector<uint8_t>& bytes) {
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    SDL_Surface* decoded = IMG_Load_RW(stream, 1);
+    if (!decoded) return {};
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(decoded);
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        pixels.insert(pixels.end(), row, row + rgba->w * 4);
+    }
+    SDL_FreeSurface(rgba);
+    return pixels;
+}
+}  // namespace
+
+// Every kind of PNG decodes to the pixels SDL_image makes of it, and tells whether it can
+// have transparent pixels at all.
+TEST(Image, EveryKindOfPngDecodesAsSdlImageReadsIt) {
+    const PngKind kinds[] = {
+        {"rgb", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, false, true},
+        {"rgba", PNG_COLOR_TYPE_RGBA, 8, PNG_INTERLACE_NONE, false, false},
+        {"grey", PNG_COLOR_TYPE_GRAY, 8, PNG_INTERLACE_NONE, false, true},
+        {"grey 4-bit", PNG_COLOR_TYPE_GRAY, 4, PNG_INTERLACE_NONE, false, true},
+        {"grey and alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8, PNG_INTERLACE_NONE, false, false},
+        {"palette", PNG_COLOR_TYPE_PALETTE, 4, PNG_INTERLACE_NONE, false, true},
+        {"palette with tRNS", PNG_COLOR_TYPE_PALETTE, 4, PNG_INTERLACE_NONE, true, false},
+        {"rgb with tRNS", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, true, false},
+        {"rgba 16-bit", PNG_COLOR_TYPE_RGBA, 16, PNG_INTERLACE_NONE, false, false},
+        {"rgba interlaced", PNG_COLOR_TYPE_RGBA, 8, PNG_INTERLACE_ADAM7, false, false},
+        {"palette interlaced", PNG_COLOR_TYPE_PALETTE, 4, PNG_INTERLACE_ADAM7, false, true},
+    };
+    for (const PngKind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const std::vector<uint8_t> bytes = pngOfKind(kind);
+        bool opaque = !kind.opaque;
+        Image image = Image::decode(bytes, kind.name, &opaque);
+        ASSERT_EQ(image.width, 13);
+        ASSERT_EQ(image.height, 7);
+        EXPECT_EQ(image.rgba, referenceRgba(bytes));
+        EXPECT_EQ(opaque, kind.opaque);
+    }
+}
+
+// A JPEG decodes to SDL_image's pixels too (the same decoder settings), and is opaque.
+TEST(Image, JpegDecodesAsSdlImageReadsItAndIsOpaque) {
+    TempDir dir;
+    Image pattern = Image::blank(29, 11);
+    for (int y = 0; y < 11; ++y) {
+        for (int x = 0; x < 29; ++x)
+            setPixel(pattern, x, y, uint8_t(x * 9), uint8_t(y * 23), uint8_t(x * y), 255);
+    }
+    ASSERT_TRUE(pattern.saveJpeg(dir / "p.jpg"));
+    const std::vector<uint8_t> bytes = bytesOf(readFile(dir / "p.jpg"));
+    bool opaque = false;
+    Image image = Image::decode(bytes, "p.jpg", &opaque);
+    EXPECT_EQ(image.rgba, referenceRgba(bytes));
+    EXPECT_TRUE(opaque);
 }

@@ -161,6 +161,7 @@ TEST_F(TextureCacheTest, PixelsWithoutAFileOrChangedSinceAreNeverReleased) {
 
 TEST_F(TextureCacheTest, AFileThatChangedSizeBeforeTheReloadGivesBlankPixelsOfTheOldSize) {
     Ref<Texture2D> texture = cache()->addImage("box.png");
+    texture->image();  // the first decode, the decoder thread's or this one's
     texture->releasePixels();
     ASSERT_TRUE(Image::blank(8, 8).savePng(dir / "img/box.png"));
     const Image& image = texture->image();
