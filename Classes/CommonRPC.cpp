@@ -419,8 +419,10 @@ std::string CommonRPC::pictureProblem(const std::vector<char>& body) {
         return limit;
     if (!jpeg && !pngChunksWhole(bytes)) return "a PNG cut short or damaged";
     engine::Image image;
+    bool opaque = false;
     std::string error;
-    if (!engine::ImageCodec::decode(bytes, image, error)) return "does not decode: " + error;
+    if (!engine::ImageCodec::decode(bytes, image, opaque, error))
+        return "does not decode: " + error;
     if (image.width != width || image.height != height) return "decodes to another size";
     return "";
 }
