@@ -112,7 +112,8 @@ void CompanionServer::answerReport(const std::string& action, const HttpRequest&
     report.body = req.body;
     report.timeMs = nowMs();
     // Acknowledged only once the report's transaction is committed.
-    reports_->add(std::move(report), [responder](bool stored) {
+    reports_->add(std::move(report), [this, responder](bool stored) {
+        if (stored) stats_.invalidate();
         if (stored)
             responder.send({200, "text/plain", "ok\n"});
         else
@@ -129,7 +130,7 @@ void CompanionServer::routeReports(HttpServer& server) {
                      });
     }
     server.route("GET", "/stats", [this](const HttpRequest&, const HttpResponder& responder) {
-        responder.send({200, "application/json", statsJson()});
+        responder.send({200, "application/json", stats_.get()});
     });
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "server/CachedAnswer.h"
 #include "server/HttpServer.h"
 #include "server/InitConfig.h"
 #include "server/ReportStore.h"
@@ -41,6 +42,7 @@ class CompanionServer {
     ServerOptions options_;
     InitConfig config_;
     std::unique_ptr<ReportStore> reports_;
+    CachedAnswer stats_{[this] { return statsJson(); }};  // this server's commits invalidate it
     std::unique_ptr<StaticFiles> webFiles_;
     std::unique_ptr<HttpServer> initServer_, reportServer_;
     int initPort_ = 0, reportPort_ = 0;

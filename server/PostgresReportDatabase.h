@@ -19,10 +19,12 @@ class PostgresReportDatabase : public ReportDatabase {
     void insert(const std::vector<const Report*>& batch) override;
     std::vector<Report> all() override;
     std::vector<ReportTotal> totals() override;
+    std::vector<DailyTotal> dailyTotals(long long fromDay, int limit) override;
 
   private:
     void execute(const char* sql);
     void reconnectIfLost();
+    void addToDays(const std::vector<const Report*>& batch);
 
     std::mutex mutex_;  // one connection for the writer and the readers
     pg_conn* db_ = nullptr;

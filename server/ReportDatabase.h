@@ -1,7 +1,10 @@
 #pragma once
 // Where the reports are kept: an SQLite file in the data folder, or a PostgreSQL database that
 // several server processes share. One writer thread inserts; readers query from any thread.
+// Beside the reports the database keeps their sums per day in `daily_totals`, updated in the
+// transaction of each batch, so totals cost the same however many reports there are.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,16 +13,33 @@
 
 namespace server {
 
+// The reports of one UTC day (days since 1970-01-01) for one app, promoted package and action.
+struct DailyTotal {
+    long long day = 0;
+    std::string package, target, action;
+    long long count = 0;
+};
+
+constexpr long long kMsPerDay = 86'400'000;
+
 class ReportDatabase {
   public:
     virtual ~ReportDatabase() = default;
     // All of `batch` in one transaction; throws std::runtime_error when it was not committed.
     virtual void insert(const std::vector<const Report*>& batch) = 0;
     virtual std::vector<Report> all() = 0;          // in the order they were stored
-    virtual std::vector<ReportTotal> totals() = 0;  // per package and action
+    virtual std::vector<ReportTotal> totals() = 0;  // per package and action, from the sums
+    // The sums of the days from `fromDay` on, at most `limit` rows, by day.
+    virtual std::vector<DailyTotal> dailyTotals(long long fromDay, int limit) = 0;
 
     // "postgresql://..." or "postgres://...": that database; anything else: SQLite in `dataDir`.
     // Throws std::runtime_error when it cannot be opened.
+    // The batch summed per day, app, promoted package and action, in key order (so concurrent
+    // writers update shared rows in the same order); `clean` maps each text as it is stored.
+    static std::vector<DailyTotal> sumByDay(
+        const std::vector<const Report*>& batch,
+        const std::function<std::string(const std::string&)>& clean = {});
+
     static std::unique_ptr<ReportDatabase> open(const std::string& url, const std::string& dataDir);
 };
 

@@ -36,6 +36,9 @@ class ReportStore {
     bool add(const Report& report);  // waits for the commit
     std::vector<Report> all();
     std::vector<ReportTotal> totals();  // per package and action
+    std::vector<DailyTotal> dailyTotals(long long fromDay, int limit) {
+        return db_->dailyTotals(fromDay, limit);
+    }
     void close();  // commits what is queued and stops the writer; later adds are refused
 
   private:
