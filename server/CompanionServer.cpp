@@ -1,16 +1,14 @@
 #include "server/CompanionServer.h"
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "engine/base/Utf8.h"
+#include "server/AdminAuth.h"
 #include "server/FormBody.h"
+#include "server/JsonOut.h"
 #include "server/PictureName.h"
 
 namespace server {
@@ -20,6 +18,8 @@ namespace fs = std::filesystem;
 namespace {
 const char* kInitPath = "/rpc/mobile/other/main/init/v2";
 const char* kImagesPrefix = "/images/";
+const char* kShowPath = "/rpc/mobile/advertise/show";
+const char* kClickPath = "/rpc/mobile/advertise/click";
 
 long long nowMs() {
     using namespace std::chrono;
@@ -30,22 +30,27 @@ std::string defaultConfigPath() {
     return GAMEPACK_SERVER_DIR "/example-config.json";
 }
 
-// Stored fields hold whatever bytes a client sent: the JSON is valid UTF-8 all the same.
-void writeText(rapidjson::Writer<rapidjson::StringBuffer>& w, const std::string& text) {
-    const std::string clean = engine::Utf8::sanitized(text);
-    w.String(clean.data(), static_cast<rapidjson::SizeType>(clean.size()));
-}
 }  // namespace
 
-CompanionServer::CompanionServer(ServerOptions options) : options_(std::move(options)) {
+CompanionServer::CompanionServer(ServerOptions options)
+    : options_(std::move(options)),
+      metrics_({kInitPath, kImagesPrefix, kShowPath, kClickPath, "/stats", "/console",
+                "/console/data", "/console/", "/metrics"}),
+      initObserver_(metrics_.observer("init")),
+      reportObserver_(metrics_.observer("report")) {
     if (options_.configFile.empty()) options_.configFile = defaultConfigPath();
     if (options_.imagesDir.empty()) options_.imagesDir = GAMEPACK_SERVER_IMAGES;
-    config_ = InitConfig::load(options_.configFile);
+    std::optional<AdminAuth> auth;
+    if (!options_.adminTokenFile.empty()) auth = AdminAuth::fromFile(options_.adminTokenFile);
+    config_ = std::make_unique<LiveConfig>(options_.configFile, options_.imagesDir);
     reports_ = std::make_unique<ReportStore>(options_.dataDir, options_.databaseUrl);
-    initServer_ = std::make_unique<HttpServer>(limits());
-    reportServer_ = std::make_unique<HttpServer>(limits());
+    console_ = std::make_unique<OperatorConsole>(std::move(auth), *reports_, *config_, metrics_,
+                                                 [this] { return initReply(); });
+    initServer_ = std::make_unique<HttpServer>(limits(initObserver_.get()));
+    reportServer_ = std::make_unique<HttpServer>(limits(reportObserver_.get()));
     routeInit();
     routeReports(*reportServer_);
+    console_->route(*reportServer_);
     if (!options_.webRoot.empty()) {
         webFiles_ = std::make_unique<StaticFiles>(options_.webRoot);
         routeReports(*initServer_);
@@ -57,8 +62,9 @@ CompanionServer::~CompanionServer() {
     stop();
 }
 
-HttpLimits CompanionServer::limits() const {
+HttpLimits CompanionServer::limits(HttpObserver* observer) const {
     HttpLimits limits;
+    limits.observer = observer;
     limits.requestDeadline = std::chrono::milliseconds(options_.requestDeadlineMs);
     limits.connectionsPerAddress = options_.connectionsPerAddress;
     return limits;
@@ -66,6 +72,11 @@ HttpLimits CompanionServer::limits() const {
 
 std::string CompanionServer::baseUrl() const {
     return "http://" + options_.bindAddress + ":" + std::to_string(initPort_);
+}
+
+// The configuration in force when the request came: a reload meanwhile changes nothing for it.
+std::string CompanionServer::initReply() const {
+    return config_->current()->replyBody(options_.mode, baseUrl(), nowMs(), options_.versionCode);
 }
 
 void CompanionServer::routeInit() {
@@ -77,8 +88,7 @@ void CompanionServer::routeInit() {
                 response.status = options_.errorStatus;
             } else {
                 response.contentType = "application/json";
-                response.body =
-                    config_.replyBody(options_.mode, baseUrl(), nowMs(), options_.versionCode);
+                response.body = initReply();
             }
             responder.sendAfter(std::chrono::milliseconds(options_.delayMs), std::move(response));
         });
@@ -96,6 +106,7 @@ void CompanionServer::routeInit() {
             }
             std::stringstream bytes;
             bytes << in.rdbuf();
+            metrics_.pictureServed();
             responder.send({200, "image/png", bytes.str()});
         });
 }
@@ -112,8 +123,13 @@ void CompanionServer::answerReport(const std::string& action, const HttpRequest&
     report.body = req.body;
     report.timeMs = nowMs();
     // Acknowledged only once the report's transaction is committed.
-    reports_->add(std::move(report), [this, responder](bool stored) {
-        if (stored) stats_.invalidate();
+    const auto arrived = std::chrono::steady_clock::now();
+    reports_->add(std::move(report), [this, responder, arrived](bool stored) {
+        metrics_.reportCommitted(stored, std::chrono::steady_clock::now() - arrived);
+        if (stored) {
+            stats_.invalidate();
+            console_->reportsChanged();
+        }
         if (stored)
             responder.send({200, "text/plain", "ok\n"});
         else
@@ -122,8 +138,8 @@ void CompanionServer::answerReport(const std::string& action, const HttpRequest&
 }
 
 void CompanionServer::routeReports(HttpServer& server) {
-    for (const char* action : {"show", "click"}) {
-        server.route("POST", std::string("/rpc/mobile/advertise/") + action,
+    for (const auto& [action, path] : {std::pair{"show", kShowPath}, {"click", kClickPath}}) {
+        server.route("POST", path,
                      [this, action = std::string(action)](const HttpRequest& req,
                                                           const HttpResponder& responder) {
                          answerReport(action, req, responder);
@@ -142,24 +158,27 @@ void CompanionServer::routeWebFiles() {
 }
 
 std::string CompanionServer::statsJson() {
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
+    JsonOut json;
+    auto& w = json.writer();
     w.StartObject();
     w.Key("totals");
     w.StartArray();
     for (const ReportTotal& t : reports_->totals()) {
         w.StartObject();
-        w.Key("package");
-        writeText(w, t.package);
-        w.Key("action");
-        writeText(w, t.action);
-        w.Key("count");
-        w.Int64(t.count);
+        json.textField("package", t.package);
+        json.textField("action", t.action);
+        json.intField("count", t.count);
         w.EndObject();
     }
     w.EndArray();
     w.EndObject();
-    return {buffer.GetString(), buffer.GetSize()};
+    return json.str();
+}
+
+bool CompanionServer::reloadConfig(const std::string& why) {
+    const bool taken = config_->reload(why);
+    metrics_.configReloaded(taken);
+    return taken;
 }
 
 bool CompanionServer::start(std::string& error) {
@@ -170,12 +189,16 @@ bool CompanionServer::start(std::string& error) {
     }
     initPort_ = initServer_->port();
     reportPort_ = reportServer_->port();
+    watcher_ = std::make_unique<ConfigWatcher>(options_.configFile,
+                                               std::chrono::milliseconds(options_.configPollMs),
+                                               [this] { reloadConfig("the file changed"); });
     return true;
 }
 
 // The ports close first; then the reports still queued are committed; their answers go
 // nowhere, and the sessions waiting for them are freed with the servers.
 void CompanionServer::stop() {
+    watcher_.reset();
     if (initServer_) initServer_->stop();
     if (reportServer_) reportServer_->stop();
     if (reports_) reports_->close();

@@ -80,6 +80,7 @@ bool HttpServer::Impl::admit(const std::string& address) {
     int& count = connectionsByAddress[address];
     if (count >= limits.connectionsPerAddress) return false;
     ++count;
+    if (limits.observer) limits.observer->connectionOpened();
     return true;
 }
 
@@ -87,6 +88,7 @@ void HttpServer::Impl::release(const std::string& address) {
     std::lock_guard lock(countsMutex);
     auto it = connectionsByAddress.find(address);
     if (it != connectionsByAddress.end() && --it->second <= 0) connectionsByAddress.erase(it);
+    if (limits.observer) limits.observer->connectionClosed();
 }
 
 void HttpServer::Impl::dispatch(const HttpRequest& request, const HttpResponder& responder) const {

@@ -10,6 +10,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "server/HttpObserver.h"
 
 namespace server {
 
@@ -18,12 +22,14 @@ struct HttpRequest {
     std::string path;    // the target without its query
     std::string body;
     std::string clientAddress;
+    std::string authorization;  // the Authorization header, empty when absent
 };
 
 struct HttpResponse {
     int status = 200;
     std::string contentType = "text/plain";
     std::string body;
+    std::vector<std::pair<std::string, std::string>> headers = {};  // beside the usual ones
 };
 
 // Sends the answer to one request; copies share the request, the first send wins.
@@ -45,6 +51,7 @@ struct HttpLimits {
     size_t maxHeaderBytes = 16 * 1024;
     int connectionsPerAddress = 128;
     int threads = 4;
+    HttpObserver* observer = nullptr;  // told of connections and answers; outlives the server
 };
 
 class HttpServer {

@@ -41,6 +41,8 @@ void HttpSession::start() {
 }
 
 void HttpSession::onRead(beast::error_code error) {
+    const std::string target(parser_->get().target());
+    path_ = target.substr(0, target.find('?'));
     if (error == http::error::body_limit) {
         deliver({413, "text/plain", "body too large\n"}, {});
         return;
@@ -60,9 +62,10 @@ void HttpSession::onRead(beast::error_code error) {
     auto& message = parser_->get();
     HttpRequest request;
     request.method = std::string(message.method_string());
-    std::string target(message.target());
-    request.path = target.substr(0, target.find('?'));
+    request.path = path_;
     request.body = std::move(message.body());
+    if (auto it = message.find(http::field::authorization); it != message.end())
+        request.authorization = std::string(it->value());
     request.clientAddress = clientAddress_;
     dispatch_(request, HttpResponder(shared_from_this()));
 }
@@ -87,6 +90,9 @@ void HttpSession::write(HttpResponse response) {
     response_->set(http::field::server, "gamepack-server");
     response_->set(http::field::content_type, response.contentType);
     response_->keep_alive(false);  // one request a connection
+    for (const auto& [name, value] : response.headers)
+        response_->set(name, value);
+    if (limits_.observer) limits_.observer->answered(path_, response.status);
     response_->body() = std::move(response.body);
     response_->prepare_payload();
     stream_.expires_after(limits_.writeDeadline);

@@ -37,7 +37,12 @@ const char* ServerOptions::usage() {
            "                       [--database postgresql://...]\n"
            "                       [--mode normal|maintenance|update|empty|broken|error]\n"
            "                       [--delay-ms N] [--error-status N] [--version-code N]\n"
-           "                       [--request-deadline-ms N] [--connections-per-address N]\n";
+           "                       [--request-deadline-ms N] [--connections-per-address N]\n"
+           "                       [--admin-token-file FILE] [--config-poll-ms N]\n"
+           "  --admin-token-file FILE  the operator's token (first line of FILE) for /console\n"
+           "                           and /metrics on the report port; without it they are off\n"
+           "  --config-poll-ms N       look at the --config file every N ms (1000) and take it\n"
+           "                           when it changed and is valid; SIGHUP reads it at once\n";
 }
 
 std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>& args,
@@ -88,6 +93,12 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
             auto v = parseInt(value);
             ok = v && *v > 0;
             if (ok) o.connectionsPerAddress = *v;
+        } else if (name == "--admin-token-file") {
+            o.adminTokenFile = value;
+        } else if (name == "--config-poll-ms") {
+            auto v = parseInt(value);
+            ok = v && *v > 0;
+            if (ok) o.configPollMs = *v;
         } else if (name == "--version-code") {
             auto v = parseInt(value);
             ok = v.has_value();

@@ -25,6 +25,8 @@ struct ServerOptions {
     std::optional<int> versionCode;   // overrides the configured version code
     int requestDeadlineMs = 10'000;   // a connection's whole request, however slowly it comes
     int connectionsPerAddress = 128;  // open at once from one client address
+    std::string adminTokenFile;       // the operator's token; empty: console and metrics off
+    int configPollMs = 1000;          // how often the configuration file is looked at
 
     // Parses argv; on a bad option returns nullopt and fills `error`.
     static std::optional<ServerOptions> parse(const std::vector<std::string>& args,
