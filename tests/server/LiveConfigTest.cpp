@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <rapidjson/document.h>
+#include <signal.h>
+#include <sys/wait.h>
 
 #include <atomic>
 #include <chrono>
@@ -14,6 +16,7 @@
 #include <thread>
 
 #include "ServerFixture.h"
+#include "ServerProcess.h"
 
 namespace {
 
@@ -142,6 +145,34 @@ TEST_F(LiveConfiguration, ThePicturesFolderIsReadAgainWithTheFile) {
     EXPECT_TRUE(server_->reloadConfig("SIGHUP"));
     EXPECT_EQ(versionNow(), 11);
     EXPECT_EQ(consoleConfig()["pictures"].Size(), 2u);
+}
+
+// The real program, with the file looked at only rarely: SIGHUP reads it at once, and the
+// server goes on serving.
+TEST_F(ServerFixture, SighupReadsTheConfigurationAgain) {
+    ServerProcess process;
+    ASSERT_NO_FATAL_FAILURE(startServerProcess(
+        {"--config", (dir_ / "config.json").string(), "--images", (dir_ / "images").string(),
+         "--data", (dir_ / "data").string(), "--config-poll-ms", "600000"},
+        process));
+    httplib::Client client("127.0.0.1", process.initPort);
+    const auto version = [&] {
+        auto res = client.Post("/rpc/mobile/other/main/init/v2", "x", "text/plain");
+        return res && res->status == 200 ? versionIn(res->body) : -1;
+    };
+    EXPECT_EQ(version(), 10);
+    std::ofstream(dir_ / "config.json", std::ios::trunc) << configWithVersion(15);
+    kill(process.pid, SIGHUP);
+    int seen = -1;
+    for (int i = 0; i < 200 && seen != 15; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        seen = version();
+    }
+    EXPECT_EQ(seen, 15);
+    kill(process.pid, SIGTERM);
+    int status = 0;
+    waitpid(process.pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 }  // namespace

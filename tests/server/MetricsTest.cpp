@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "ServerFixture.h"
 #include "server/Metrics.h"
@@ -103,9 +104,16 @@ TEST_F(MetricsEndpoint, CountsWhatWasSent) {
     EXPECT_GT(m["gamepack_report_commit_seconds_sum"], 0);
     EXPECT_EQ(m["gamepack_pictures_served_total"], 2);
     EXPECT_EQ(m["gamepack_database_errors_total"], 0);
-    // The scrape's own connection is the one open.
-    EXPECT_EQ(m["gamepack_open_connections{server=\"init\"}"], 0);
-    EXPECT_EQ(m["gamepack_open_connections{server=\"report\"}"], 1);
+    // Once the sessions before it are closed, the scrape's own connection is the one open.
+    double initOpen = -1, reportOpen = -1;
+    for (int i = 0; i < 200 && (initOpen != 0 || reportOpen != 1); ++i) {
+        auto now = scrape();
+        initOpen = now["gamepack_open_connections{server=\"init\"}"];
+        reportOpen = now["gamepack_open_connections{server=\"report\"}"];
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(initOpen, 0);
+    EXPECT_EQ(reportOpen, 1);
 }
 
 TEST_F(MetricsEndpoint, HistogramBucketsAreCumulative) {
