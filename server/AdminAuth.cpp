@@ -1,6 +1,9 @@
 #include "server/AdminAuth.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <stdexcept>
 
@@ -23,6 +26,10 @@ bool sameInConstantTime(const std::string& given, const std::string& expected) {
 AdminAuth AdminAuth::fromFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read the admin token file " + path);
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0 && (info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        std::fprintf(stderr, "gamepack-server: warning: other users may read %s (chmod 600 it)\n",
+                     path.c_str());
     std::string line;
     std::getline(in, line);
     const size_t first = line.find_first_not_of(kSpace);
