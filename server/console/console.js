@@ -5,7 +5,8 @@
 
 const TOKEN_KEY = 'gamepack-admin-token';
 const REFRESH_MS = 3000;
-const MAX_PACKAGES = 8;
+const MAX_PACKAGES = 8; // lines in the chart
+const MAX_ROWS = 50; // rows in the table, the most shown first
 const COLOURS = ['#2563eb', '#db2777', '#059669', '#d97706', '#7c3aed', '#0891b2', '#dc2626', '#4b5563'];
 const SVG = 'http://www.w3.org/2000/svg';
 const DAY_MS = 86400000;
@@ -158,7 +159,7 @@ function rate(clicks, shows) {
 }
 
 function drawTable(data, packages) {
-  const rows = packages.map((p) => {
+  const rows = packages.slice(0, MAX_ROWS).map((p) => {
     const row = document.createElement('tr');
     const cells = [p.name, p.shows, p.clicks, rate(p.clicks, p.shows), p.show[data.days - 1], p.click[data.days - 1]];
     for (const value of cells) {
@@ -169,12 +170,14 @@ function drawTable(data, packages) {
     row.dataset.package = p.name;
     return row;
   });
-  if (rows.length === 0) {
+  const note = packages.length === 0 ? 'no reports yet'
+    : packages.length > MAX_ROWS ? `and ${packages.length - MAX_ROWS} more packages with fewer shows` : null;
+  if (note) {
     const row = document.createElement('tr');
     const cell = document.createElement('td');
     cell.colSpan = 6;
     cell.className = 'muted';
-    cell.textContent = 'no reports yet';
+    cell.textContent = note;
     row.appendChild(cell);
     rows.push(row);
   }

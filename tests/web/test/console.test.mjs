@@ -52,6 +52,7 @@ describe('operator console', { skip }, () => {
     await report('show', 'com.promo.puzzles', 5);
     await report('click', 'com.promo.puzzles', 2);
     await report('show', 'com.promo.animals', 3);
+    await report('show', '<img src=x onerror=window.injected=1>');  // any client may send any name
   });
 
   after(async () => {
@@ -93,9 +94,14 @@ describe('operator console', { skip }, () => {
     assert.equal((await lineCounts(page, 'com.promo.animals', 'show'))[29], 3);
     const row = page.locator('#packages tr[data-package="com.promo.puzzles"] td');
     assert.deepEqual(await row.allTextContents(), ['com.promo.puzzles', '5', '2', '40.0 %', '5', '2']);
-    assert.equal(await page.textContent('#today-shows'), '8 / 2');
+    assert.equal(await page.textContent('#today-shows'), '9 / 2');
     assert.equal(await page.textContent('#health-db'), 'reachable');
     assert.match(await page.textContent('#reply'), /"version_code": 10/);
+    // A name is shown as text, never run as markup.
+    const hostile = page.locator('#packages tr[data-package^="<img"] td').first();
+    assert.equal(await hostile.textContent(), '<img src=x onerror=window.injected=1>');
+    assert.equal(await page.locator('#console img').count(), 0);
+    assert.equal(await page.evaluate(() => window.injected), undefined);
 
     // It updates itself; a reload keeps the token for the tab.
     await report('show', 'com.promo.animals');
