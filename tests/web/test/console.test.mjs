@@ -13,6 +13,10 @@ import { startCompanionServer } from '../lib/Servers.js';
 
 const TOKEN = 'console-test-token-8c1f';
 
+function config(versionCode) {
+  return JSON.stringify({ reply: { status_info: { version_code: versionCode, active: 1 }, popup_period: 24 } });
+}
+
 function reportBody(action, target) {
   const targetKey = action === 'click' ? 'click_package' : 'popup_package';
   return `banner=0&${targetKey}=${target}&country=english&home=1&list=0&package=com.app&popup=0&os=android&language=english`;
@@ -47,7 +51,10 @@ describe('operator console', { skip }, () => {
   before(async () => {
     folder = mkdtempSync(join(tmpdir(), 'gamepack-console-'));
     writeFileSync(join(folder, 'token'), `${TOKEN}\n`, { mode: 0o600 });
-    companion = await startCompanionServer(SERVER, { extraArgs: ['--admin-token-file', join(folder, 'token')] });
+    writeFileSync(join(folder, 'config.json'), config(10));
+    companion = await startCompanionServer(SERVER, {
+      extraArgs: ['--admin-token-file', join(folder, 'token'), '--config', join(folder, 'config.json'), '--config-poll-ms', '100'],
+    });
     browser = await launchBrowser();
     await report('show', 'com.promo.puzzles', 5);
     await report('click', 'com.promo.puzzles', 2);
@@ -118,5 +125,26 @@ describe('operator console', { skip }, () => {
     await other.page.goto(`${companion.reportUrl}/console`);
     await other.page.waitForSelector('#login:not([hidden])');
     await other.close();
+  });
+
+  test('a configuration change shows; a bad file is refused and the reply stays', async () => {
+    const session = await openPage(browser, { width: 1280, height: 900 });
+    const { page } = session;
+    await page.goto(`${companion.reportUrl}/console`);
+    await signIn(page, TOKEN);
+    await page.waitForSelector('#chart polyline');
+    const loaded = await page.textContent('#config-loaded');
+
+    writeFileSync(join(folder, 'config.json'), config(11));
+    await page.waitForFunction(() => document.getElementById('reply').textContent.includes('"version_code": 11'), null, { timeout: 10_000 });
+    const init = await fetch(companion.initUrl, { method: 'POST', body: 'package_name=com.app' });
+    assert.equal((await init.json()).status_info.version_code, 11);
+    assert.notEqual(await page.textContent('#config-loaded'), loaded);
+
+    writeFileSync(join(folder, 'config.json'), '{"reply": {"status_info": {"active": "yes"}}}');
+    await page.waitForSelector('#config-refusal:not([hidden])', { timeout: 10_000 });
+    assert.match(await page.textContent('#config-refusal'), /"active" must be an integer/);
+    assert.match(await page.textContent('#reply'), /"version_code": 11/);
+    await session.close();
   });
 });
