@@ -7,7 +7,7 @@ namespace server {
 ConfigWatcher::ConfigWatcher(std::string path, std::chrono::milliseconds interval,
                              std::function<void()> changed)
     : path_(std::move(path)), interval_(interval), changed_(std::move(changed)) {
-    last_ = stampNow();
+    last_ = pending_ = stampNow();
     thread_ = std::thread([this] { watch(); });
 }
 
@@ -32,7 +32,9 @@ void ConfigWatcher::watch() {
     std::unique_lock lock(mutex_);
     while (!wake_.wait_for(lock, interval_, [this] { return stopping_; })) {
         const Stamp now = stampNow();
-        if (now == last_ || now.size < 0) continue;
+        const bool settled = now == pending_;
+        pending_ = now;
+        if (now == last_ || now.size < 0 || !settled) continue;
         last_ = now;
         lock.unlock();
         changed_();

@@ -1,7 +1,8 @@
 #pragma once
 // Watches one file by polling its modification time, size and inode (an editor that writes a
 // new file and renames it over the old one changes the inode), and calls back from its own
-// thread when any of them changed.
+// thread when any of them changed and then stayed the same for one more look, so a file still
+// being written in place is not read half-way.
 
 #include <chrono>
 #include <condition_variable>
@@ -31,7 +32,8 @@ class ConfigWatcher {
     std::string path_;
     std::chrono::milliseconds interval_;
     std::function<void()> changed_;
-    Stamp last_;
+    Stamp last_;     // of the file last reported (or found at the start)
+    Stamp pending_;  // a change seen at the last look, not yet reported
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stopping_ = false;
