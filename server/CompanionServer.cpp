@@ -126,14 +126,13 @@ void CompanionServer::answerReport(const std::string& action, const HttpRequest&
     const auto arrived = std::chrono::steady_clock::now();
     reports_->add(std::move(report), [this, responder, arrived](bool stored) {
         metrics_.reportCommitted(stored, std::chrono::steady_clock::now() - arrived);
-        if (stored) {
-            stats_.invalidate();
-            console_->reportsChanged();
-        }
-        if (stored)
-            responder.send({200, "text/plain", "ok\n"});
-        else
+        if (!stored) {
             responder.send({503, "text/plain", "not stored\n"});
+            return;
+        }
+        stats_.invalidate();
+        console_->reportsChanged();
+        responder.send({200, "text/plain", "ok\n"});
     });
 }
 
