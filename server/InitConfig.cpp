@@ -8,6 +8,7 @@
 #include <rapidjson/writer.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
