@@ -98,7 +98,8 @@ function niceMax(value) {
 }
 
 function drawChart(data, packages) {
-  const width = 1100, height = 300, left = 48, right = 16, top = 12, bottom = 28;
+  // Drawn at the size it is shown, so its texts keep their size on a narrow window.
+  const width = Math.max(480, $('chart').clientWidth), height = 300, left = 48, right = 16, top = 12, bottom = 28;
   const chart = svg('svg', { viewBox: `0 0 ${width} ${height}`, role: 'img', 'aria-label': 'shows and clicks per day' });
   const first = data.today - data.days + 1;
   const shown = packages.slice(0, MAX_PACKAGES);
