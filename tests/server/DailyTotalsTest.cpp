@@ -87,12 +87,29 @@ class DailyTotals : public ::testing::TestWithParam<const char*> {
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         if (postgresql() && !postgres().running()) GTEST_SKIP() << postgres().whyNot();
+        // Each case starts from an empty database, also when they share one server.
+        if (postgresql())
+            execute(
+                "DROP TABLE IF EXISTS reports, daily_totals;"
+                "DROP FUNCTION IF EXISTS refuse CASCADE;");
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
     bool postgresql() const { return std::string(GetParam()) == "postgresql"; }
     std::unique_ptr<ReportDatabase> open() {
         return ReportDatabase::open(postgresql() ? postgres().url() : "", dir_.string());
+    }
+    void execute(const std::string& sql) {
+        if (postgresql()) {
+            PGconn* db = PQconnectdb(postgres().url().c_str());
+            PQclear(PQexec(db, sql.c_str()));
+            PQfinish(db);
+        } else {
+            sqlite3* db = nullptr;
+            sqlite3_open((dir_ / "reports.sqlite").c_str(), &db);
+            sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        }
     }
     // The reports table as it was before the sums existed, with the rows of `batches()`.
     void createOldDatabase() {
@@ -110,16 +127,7 @@ class DailyTotals : public ::testing::TestWithParam<const char*> {
                         " banner, popup, target, os, language, body) VALUES (" +
                         std::to_string(r.timeMs) + ", '" + r.action + "', '" + r.package +
                         "', 'english', 1, 0, 0, 0, '" + r.target + "', 'android', 'english', '');";
-        if (postgresql()) {
-            PGconn* db = PQconnectdb(postgres().url().c_str());
-            PQclear(PQexec(db, ("DROP TABLE IF EXISTS reports, daily_totals;" + sql).c_str()));
-            PQfinish(db);
-        } else {
-            sqlite3* db = nullptr;
-            sqlite3_open((dir_ / "reports.sqlite").c_str(), &db);
-            sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-            sqlite3_close(db);
-        }
+        execute((postgresql() ? "DROP TABLE IF EXISTS reports, daily_totals;" : "") + sql);
     }
 
     std::filesystem::path dir_;
@@ -151,6 +159,25 @@ TEST_P(DailyTotals, AreFilledFromTheRowsOfAnOlderDatabase) {
     db.reset();
     db = open();
     insertAll(*db);
+    EXPECT_EQ(sums(*db), countRows(*db));
+}
+
+// The sums and the rows are one transaction: when the sums cannot be written, the batch's rows
+// are not stored either, and the sums stay those of the rows.
+TEST_P(DailyTotals, AFailedBatchLeavesRowsAndSumsAsTheyWere) {
+    auto db = open();
+    insertAll(*db);
+    execute(postgresql()
+                ? "CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN IF NEW.target = 'refused'"
+                  " THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql;"
+                  "CREATE TRIGGER refuse BEFORE INSERT ON daily_totals FOR EACH ROW"
+                  " EXECUTE FUNCTION refuse();"
+                : "CREATE TRIGGER refuse BEFORE INSERT ON daily_totals WHEN NEW.target ="
+                  " 'refused' BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    const auto rowsBefore = db->all().size();
+    const Report good = report("show", "com.a", 20'000), bad = report("show", "refused", 20'000);
+    EXPECT_THROW(db->insert({&good, &bad}), std::runtime_error);
+    EXPECT_EQ(db->all().size(), rowsBefore);
     EXPECT_EQ(sums(*db), countRows(*db));
 }
 
