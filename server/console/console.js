@@ -191,7 +191,8 @@ function drawHealth(data, packages) {
   db.className = `big ${data.database.reachable ? 'ok' : 'down'}`;
   $('health-db-error').textContent = data.database.error;
   $('health-rate').textContent = data.health.reportsPerSecond.toFixed(1);
-  $('health-p99').textContent = data.health.p99Ms > 0 ? `${data.health.p99Ms} ms` : '–';
+  // The upper edge of the latency bucket that holds the 99th percentile.
+  $('health-p99').textContent = data.health.p99Ms > 0 ? `≤ ${data.health.p99Ms} ms` : '–';
   const shows = packages.reduce((a, p) => a + p.show[data.days - 1], 0);
   const clicks = packages.reduce((a, p) => a + p.click[data.days - 1], 0);
   $('today-shows').textContent = `${shows} / ${clicks}`;
