@@ -2,15 +2,19 @@
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "Classes/AppConfig.h"
 #include "Classes/Parameter.h"
 #include "Classes/Util.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/Image.h"
+#include "engine/assets/ImageCodec.h"
 #include "engine/base/Log.h"
 #include "engine/net/HttpClient.h"
 #include "engine/storage/SettingsStore.h"
@@ -231,83 +235,202 @@ bool CommonRPC::isSafePictureName(const std::string& name) {
            name.find("..") == std::string::npos;
 }
 
-void CommonRPC::requestImageDownload() {
-    auto* files = engine::FileUtils::getInstance();
-    while (!imageDownloadQueue.empty()) {
-        const std::string& url = imageDownloadQueue.front();
-        std::string name = Util::getImageName(url);
-        if (!isSafePictureName(name)) {
-            // Would land outside the writable directory: skipped like an uncreatable file.
-            engine::log("____ %s, UNSAFE IMAGE NAME SKIPPED :: %s", "requestImageDownload",
-                        url.c_str());
-        } else if (!files->isFileExist(files->getWritablePath() + name)) {
-            auto request = engine::make<HttpRequest>();
-            request->setMethod(HttpRequest::Method::Get);
-            request->setUrl(url);
-            std::weak_ptr<bool> alive = alive_;
-            request->setResponseCallback(
-                [this, alive](HttpClient* client, Ref<HttpResponse> response) {
-                    if (!alive.expired()) resultImageDownload(client, std::move(response));
-                });
-            HttpClient::getInstance()->send(request);
-            return;  // one picture in flight; its reply goes on with the queue
-        }
-        imageDownloadQueue.erase(imageDownloadQueue.begin());
-    }
-    report(true);
+std::string CommonRPC::picturesFolder() {
+    return engine::FileUtils::getInstance()->getWritablePath() + "promotions/";
 }
 
-// A picture that fails is not essential: it is logged and skipped, the menu completes
-// without it (its button or popup is not shown), and the next start tries it again, since
-// only a stored file counts as fetched. Only bytes that decode as a picture are stored.
+std::string CommonRPC::picturePath(const std::string& url) {
+    std::string name = Util::getImageName(url);
+    return isSafePictureName(name) ? picturesFolder() + name : "";
+}
+
+// One batch per start-up: a budget from its first call, a few pictures at a time, each request
+// ending by the budget's end at the latest. A picture that fails, or is not reached within the
+// budget, is not essential: the menu completes without it (its button or popup is not shown)
+// and the next start tries it again, since only a stored file counts as fetched.
+void CommonRPC::requestImageDownload() {
+    if (!picturesRunning_) {
+        picturesRunning_ = true;
+        pictureDeadline_ = std::chrono::steady_clock::now() + pictureBudget;
+        // A start whose budget ran out leaves its URLs queued, and the next reply queues them
+        // again: each once.
+        std::vector<std::string> unique;
+        for (std::string& url : imageDownloadQueue)
+            if (std::find(unique.begin(), unique.end(), url) == unique.end())
+                unique.push_back(std::move(url));
+        imageDownloadQueue = std::move(unique);
+    }
+    startPictures();
+    finishPicturesWhenDone();
+}
+
+void CommonRPC::startPictures() {
+    auto* files = engine::FileUtils::getInstance();
+    while (!imageDownloadQueue.empty() && fetching_.size() < size_t(kParallelPictures) &&
+           std::chrono::steady_clock::now() < pictureDeadline_) {
+        const std::string url = imageDownloadQueue.front();
+        imageDownloadQueue.erase(imageDownloadQueue.begin());
+        const std::string path = picturePath(url);
+        if (path.empty()) {
+            // Would land outside its folder: skipped like an uncreatable file.
+            engine::log("____ %s, UNSAFE IMAGE NAME SKIPPED :: %s", "requestImageDownload",
+                        url.c_str());
+        } else if (!files->isFileExist(path)) {
+            sendPicture(url);
+        }
+    }
+}
+
+int CommonRPC::freeLane() const {
+    for (int lane = 1; lane <= kParallelPictures; ++lane) {
+        bool busy = std::any_of(fetching_.begin(), fetching_.end(),
+                                [lane](const PictureFetch& f) { return f.lane == lane; });
+        if (!busy) return lane;
+    }
+    return kParallelPictures;  // not reached: at most kParallelPictures are fetched at once
+}
+
+void CommonRPC::sendPicture(const std::string& url) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        pictureDeadline_ - std::chrono::steady_clock::now());
+    auto request = engine::make<HttpRequest>();
+    request->setMethod(HttpRequest::Method::Get);
+    request->setUrl(url);
+    request->setLane(freeLane());
+    request->setTimeout(std::max(left, std::chrono::milliseconds(1)));
+    // Off the main loop: a picture built to take seconds to decode must not stop the frames.
+    request->setReplyCheck(&CommonRPC::pictureProblem);
+    std::weak_ptr<bool> alive = alive_;
+    request->setResponseCallback([this, alive](HttpClient* client, Ref<HttpResponse> response) {
+        if (!alive.expired()) resultImageDownload(client, std::move(response));
+    });
+    fetching_.push_back({url, request, request->lane()});
+    HttpClient::getInstance()->send(request);
+}
+
 void CommonRPC::resultImageDownload(HttpClient* client, Ref<HttpResponse> response) {
     (void)client;
-    if (imageDownloadQueue.empty()) {
-        requestImageDownload();
-        return;
-    }
-    const std::string url = imageDownloadQueue.front();
-    imageDownloadQueue.erase(imageDownloadQueue.begin());
-    std::string name = Util::getImageName(url);
-    std::string problem;
-    if (!response || !response->succeeded())
-        problem = !response                     ? "no reply"
-                  : response->statusCode() != 0 ? "status " + std::to_string(response->statusCode())
-                                                : response->errorText();
-    else if (!isPicture(response->body()))
-        problem = "not a PNG or JPEG picture of at most " +
-                  std::to_string(engine::Image::kMaxSide) + " points a side";
-    else if (!isSafePictureName(name) || !writePicture(name, response->body()))
-        problem = "cannot be written";
-    if (problem.empty()) {
-        auto* settings = engine::SettingsStore::getInstance();
-        settings->setBoolForKey(name, true);
-        settings->flush();
+    auto fetch = std::find_if(fetching_.begin(), fetching_.end(), [&](const PictureFetch& f) {
+        return response && f.request == response->request();
+    });
+    if (fetch == fetching_.end()) return;  // not one of this batch's
+    const std::string url = fetch->url;
+    fetching_.erase(fetch);
+    if (response->succeeded()) {
+        storePicture(url, response->body());
     } else {
+        const long status = response->statusCode();
+        const std::string problem = status != 0 && (status < 200 || status > 299)
+                                        ? "status " + std::to_string(status)
+                                        : response->errorText();
         engine::log("____ %s, PICTURE SKIPPED :: %s (%s)", "resultImageDownload", url.c_str(),
                     problem.c_str());
     }
-    requestImageDownload();
+    startPictures();
+    finishPicturesWhenDone();
 }
 
-// Whole: a PNG or JPEG within the size limit that decodes, and a JPEG that was not cut off
-// (its decoder would fill a missing end with grey rather than fail).
-bool CommonRPC::isPicture(const std::vector<char>& body) {
+void CommonRPC::finishPicturesWhenDone() {
+    if (!picturesRunning_ || !fetching_.empty()) return;
+    if (!imageDownloadQueue.empty() && std::chrono::steady_clock::now() < pictureDeadline_) return;
+    picturesRunning_ = false;
+    if (!imageDownloadQueue.empty())
+        engine::log("____ %s, %zu PICTURES LEFT FOR THE NEXT START (budget %lld ms)",
+                    "requestImageDownload", imageDownloadQueue.size(),
+                    static_cast<long long>(pictureBudget.count()));
+    report(true);
+}
+
+void CommonRPC::storePicture(const std::string& url, const std::vector<char>& bytes) {
+    const std::string name = Util::getImageName(url);
+    if (!writePicture(name, bytes)) {
+        engine::log("____ %s, PICTURE SKIPPED :: %s (cannot be written)", "resultImageDownload",
+                    url.c_str());
+        return;
+    }
+    auto* settings = engine::SettingsStore::getInstance();
+    settings->setBoolForKey(name, true);
+    settings->flush();
+}
+
+namespace {
+// A PNG or JPEG is compressed: it never needs more bytes than its pixels, plus its tables and
+// text. A file far larger than that for the size its header states is built to be inflated,
+// not shown.
+constexpr size_t kPictureOverheadBytes = 64 * 1024;
+
+bool plausibleSize(size_t bytes, int width, int height) {
+    const size_t pixels = size_t(width) * size_t(height);
+    return bytes <= pixels * 4 + size_t(height) + kPictureOverheadBytes;
+}
+
+uint32_t readBigEndian(const std::vector<uint8_t>& bytes, size_t at) {
+    return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 |
+           uint32_t(bytes[at + 2]) << 8 | uint32_t(bytes[at + 3]);
+}
+
+uint32_t crc32(const uint8_t* data, size_t size) {
+    static const auto table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; ++i)
+        crc = table[(crc ^ data[i]) & 0xFFu] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+// Every chunk of a PNG whole, with its checksum, up to the end chunk: a transfer cut short or
+// damaged on the way is refused without asking the decoder.
+bool pngChunksWhole(const std::vector<uint8_t>& bytes) {
+    for (size_t at = 8; at + 12 <= bytes.size();) {
+        const size_t length = readBigEndian(bytes, at);
+        if (length > bytes.size() - at - 12) return false;
+        const uint8_t* typeAndData = bytes.data() + at + 4;
+        if (crc32(typeAndData, length + 4) != readBigEndian(bytes, at + 8 + length)) return false;
+        if (std::memcmp(typeAndData, "IEND", 4) == 0) return true;
+        at += 12 + length;
+    }
+    return false;
+}
+}  // namespace
+
+// Whole: a PNG or JPEG within the size limit that decodes to the size it states, and a JPEG
+// that was not cut off (its decoder would fill a missing end with grey rather than fail).
+std::string CommonRPC::pictureProblem(const std::vector<char>& body) {
     std::vector<uint8_t> bytes(body.begin(), body.end());
     int width = 0, height = 0;
-    if (!engine::Image::readSize(bytes, width, height)) return false;
+    const std::string limit = "not a PNG or JPEG picture of at most " +
+                              std::to_string(engine::Image::kMaxSide) + " points a side";
+    if (!engine::Image::readSize(bytes, width, height)) return limit;
+    if (width > engine::Image::kMaxSide || height > engine::Image::kMaxSide) return limit;
+    if (!plausibleSize(bytes.size(), width, height))
+        return std::to_string(bytes.size()) + " bytes for " + std::to_string(width) + " x " +
+               std::to_string(height) + " pixels";
     const bool jpeg = bytes[0] == 0xFF;
     if (jpeg && (bytes.size() < 4 || bytes[bytes.size() - 2] != 0xFF || bytes.back() != 0xD9))
-        return false;
-    return !engine::Image::decode(bytes, "downloaded picture").empty();
+        return limit;
+    if (!jpeg && !pngChunksWhole(bytes)) return "a PNG cut short or damaged";
+    engine::Image image;
+    std::string error;
+    if (!engine::ImageCodec::decode(bytes, image, error)) return "does not decode: " + error;
+    if (image.width != width || image.height != height) return "decodes to another size";
+    return "";
 }
 
 // Written atomically (temporary file, then rename): a broken write never leaves a half
 // picture that the next flow would take as present.
 bool CommonRPC::writePicture(const std::string& name, const std::vector<char>& bytes) {
     auto* files = engine::FileUtils::getInstance();
+    if (!isSafePictureName(name) || !files->createDirectory(picturesFolder())) return false;
     std::vector<uint8_t> data(bytes.begin(), bytes.end());
-    return files->writeDataToFile(data, files->getWritablePath() + name);
+    return files->writeDataToFile(data, picturesFolder() + name);
 }
 
 void CommonRPC::setUserAction(const std::string& action, const std::string& package,

@@ -27,7 +27,6 @@
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
 #include "engine/assets/AnimationCache.h"
-#include "engine/assets/FileUtils.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/audio/AudioEngine.h"
@@ -257,11 +256,9 @@ void MainScene::setHeader() {
     badge->setPosition(145, h - 69);
     addChild(badge, 2);
 
-    std::string writable = FileUtils::getInstance()->getWritablePath();
-    addHeaderButton(kMoreAppTag, writable + Util::getImageName(util().moreIconUrl), {102, h - 19},
+    addHeaderButton(kMoreAppTag, CommonRPC::picturePath(util().moreIconUrl), {102, h - 19}, true);
+    addHeaderButton(kYoutubeTag, CommonRPC::picturePath(util().youtubeImageUrl), {216, h - 19},
                     true);
-    addHeaderButton(kYoutubeTag, writable + Util::getImageName(util().youtubeImageUrl),
-                    {216, h - 19}, true);
     addHeaderButton(kSettingsTag, "image/main/button_setup.png", {967, h - 9}, false);
 
     // The promoted app is seen only when its button is there.
@@ -273,7 +270,7 @@ void MainScene::setHeader() {
 
 void MainScene::addHeaderButton(int tag, const std::string& picture, Vec2 position, bool scaled) {
     // A downloaded picture that is missing or unreadable leaves no empty button behind.
-    if (scaled && !pictureLoads(picture)) {
+    if (scaled && (picture.empty() || !pictureLoads(picture))) {
         engine::log("MainScene: header picture %s is missing or unreadable; no button",
                     picture.c_str());
         return;

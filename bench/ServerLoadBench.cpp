@@ -1,6 +1,7 @@
 // The companion server under load on loopback: report throughput and latency with many
-// clients, the same with a hundred trickling connections open, and how fast it stops; reports
-// while other clients loop on /stats over a large store.
+// clients, the same with a hundred trickling connections open, how fast it stops, its memory
+// while 256 slow readers fetch the web build's games package; reports while other clients loop
+// on /stats over a large store.
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
@@ -13,8 +14,11 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
+#include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -153,7 +157,7 @@ void fillStore(server::ReportStore& store, int count) {
         r.package = "com.app";
         r.target = "com.promo" + std::to_string(i % 4);
         r.timeMs = 1'700'000'000'000LL + i * 1000LL;
-        store.add(std::move(r), [&left](bool) { --left; });
+        store.add(std::move(r), [&left](server::ReportStore::Outcome) { --left; });
     }
     while (left > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -198,6 +202,88 @@ BENCHMARK(BM_ReportsWhileStatsLoop)
     ->ArgName("stats_clients")
     ->UseManualTime()
     ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// Resident memory of this process from /proc/self/status ("VmRSS" or the peak "VmHWM"), in MB.
+double residentMb(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field + ":", 0) == 0) return std::stod(line.substr(field.size() + 1)) / 1024;
+    return 0;
+}
+
+// 256 readers on slow lines (a 16 KiB receive buffer, 16 KiB taken every 50 ms each) of a
+// 16 MiB games package for three seconds: the server's memory must not grow with them (goal:
+// under 100 MB resident at the peak). The peak is reset first, so it is this case's own.
+void BM_SlowReadersOfTheGamesPackage(benchmark::State& state) {
+    const auto dir = std::filesystem::temp_directory_path() / "bench-server-slow-readers";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "web");
+    {
+        std::string package(16 * 1024 * 1024, '\0');
+        std::mt19937 random(3);
+        for (char& c : package)
+            c = static_cast<char>(random());
+        std::ofstream(dir / "web" / "gamepack-games.data", std::ios::binary) << package;
+    }
+    server::ServerOptions o;
+    o.initPort = 0;
+    o.reportPort = 0;
+    o.dataDir = (dir / "data").string();
+    o.webRoot = (dir / "web").string();
+    server::CompanionServer companion(o);
+    std::string error;
+    if (!companion.start(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    constexpr int kReaders = 256;
+    double peakMb = 0, readMb = 0;
+    for (auto _ : state) {
+        std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from now
+        std::vector<int> fds;
+        for (int i = 0; i < kReaders; ++i) {
+            int fd = socket(AF_INET, SOCK_STREAM, 0);
+            int small = 16 * 1024;
+            setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+            sockaddr_in local{}, remote{};
+            local.sin_family = remote.sin_family = AF_INET;
+            inet_pton(AF_INET, ("127.0.2." + std::to_string(1 + i / 64)).c_str(), &local.sin_addr);
+            inet_pton(AF_INET, "127.0.0.1", &remote.sin_addr);
+            remote.sin_port = htons(static_cast<uint16_t>(companion.initPort()));
+            bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
+            connect(fd, reinterpret_cast<sockaddr*>(&remote), sizeof remote);
+            const std::string request = "GET /gamepack-games.data HTTP/1.1\r\nHost: x\r\n\r\n";
+            send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+            fds.push_back(fd);
+        }
+        const auto start = Clock::now();
+        size_t bytes = 0;
+        std::vector<char> piece(16 * 1024);
+        while (Clock::now() - start < std::chrono::seconds(3)) {
+            for (int fd : fds) {
+                const ssize_t n = recv(fd, piece.data(), piece.size(), MSG_DONTWAIT);
+                if (n > 0) bytes += size_t(n);
+            }
+            peakMb = std::max(peakMb, residentMb("VmHWM"));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        readMb += double(bytes) / (1024 * 1024);
+        for (int fd : fds)
+            close(fd);
+    }
+    state.counters["readers"] = kReaders;
+    state.counters["read_mb"] = readMb;
+    state.counters["rss_peak_mb"] = peakMb;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    state.counters["rss_after_mb"] = residentMb("VmRSS");
+    companion.stop();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SlowReadersOfTheGamesPackage)
+    ->UseManualTime()
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <SDL2/SDL.h>
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -24,6 +26,7 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/SdlGlWindow.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/TransitionScene.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/TextRasterizer.h"
 #include "host/SceneDump.h"
@@ -36,7 +39,7 @@ using engine::Director;
 
 constexpr double kMaxFrameSeconds = 0.25;   // a stalled window does not jump the game ahead
 constexpr double kHeadlessShotEvery = 2.0;  // seconds between screenshots of a scriptless run
-constexpr const char* kWindowTitle = "My Game";
+constexpr const char* kWindowTitle = "Play Land";
 
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -79,7 +82,18 @@ Runner::Runner(RunnerOptions options)
 Runner::~Runner() = default;
 
 int Runner::run() {
-    if (!checkContent() || !loadScript() || !openTrace()) return kBadInput;
+    account_ = std::make_unique<RunnerAccount>(options_.verbose, options_.logFile);
+    if (!account_->logOpened()) {
+        std::fprintf(stderr, "gamepack: cannot write the log %s\n", options_.logFile.c_str());
+        account_.reset();
+        return kBadInput;
+    }
+    if (!checkContent() || !checkData() || !loadScript() || !openTrace()) return kBadInput;
+    std::printf("gamepack: %s, %s\n", options_.testScene ? "the runner's test scene" : "the app",
+                options_.scriptFile.empty() ? "no script" : options_.scriptFile.c_str());
+    std::fflush(stdout);
+    if (!options_.scriptFile.empty())  // a script's shots land in the current folder
+        shotsShown_ = std::filesystem::current_path().string();
     if (options_.seed) engine::WallClock::fix(static_cast<std::time_t>(*options_.seed));
     setUpFiles();
     if (!openDisplay()) return finish(kFailure);
@@ -126,6 +140,30 @@ bool Runner::checkContent() const {
                      content.c_str());
         return false;
     }
+    return true;
+}
+
+// The app keeps its settings (consent among them) in --data: a folder it cannot write would ask
+// for consent at every start without a word. Made when missing; a probe file shows it writable.
+bool Runner::checkData() const {
+    if (options_.dataDir.empty()) return true;
+    const std::string& data = options_.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(data, ec);
+    if (!std::filesystem::is_directory(data, ec)) {
+        std::fprintf(stderr, "gamepack: the data folder %s is not a folder%s%s\n", data.c_str(),
+                     ec ? ": " : "", ec ? ec.message().c_str() : "");
+        return false;
+    }
+    const std::string probe = (std::filesystem::path(data) / ".gamepack-write-test").string();
+    std::FILE* file = std::fopen(probe.c_str(), "wb");
+    if (!file) {
+        std::fprintf(stderr, "gamepack: the data folder %s cannot be written: %s\n", data.c_str(),
+                     std::strerror(errno));
+        return false;
+    }
+    std::fclose(file);
+    std::filesystem::remove(probe, ec);
     return true;
 }
 
@@ -213,7 +251,7 @@ int Runner::play() {
     if (script_)
         code = playScript();
     else if (!window_)
-        playHeadless();
+        code = playHeadless();
     else
         playWindow();
     return engine::Application::exitCode().value_or(code);
@@ -228,7 +266,7 @@ int Runner::playScript() {
 }
 
 // The folder for the screenshots of a scriptless run, named on stdout; "" when there is none.
-std::string Runner::shotFolder() const {
+std::string Runner::shotFolder() {
     std::string out = options_.outDir.empty() ? makeTempFolder("gamepack-shots") : options_.outDir;
     std::error_code error;
     if (!out.empty()) std::filesystem::create_directories(out, error);
@@ -238,13 +276,16 @@ std::string Runner::shotFolder() const {
     } else {
         std::printf("gamepack: screenshots in %s\n", out.c_str());
     }
+    shotsShown_ = out;
     std::fflush(stdout);
     return out;
 }
 
-// Fixed steps for --seconds, with a screenshot every couple of seconds and at the end.
-void Runner::playHeadless() {
+// Fixed steps for --seconds, with a screenshot every couple of seconds and at the end; a
+// screenshot that cannot be written fails the run, as in a script.
+int Runner::playHeadless() {
     const std::string out = shotFolder();
+    bool shotsWritten = !out.empty();
     const int total = ScriptPlayer::stepsFor(float(options_.seconds));
     const int shotEvery = ScriptPlayer::stepsFor(float(kHeadlessShotEvery));
     for (int i = 1; i <= total && !quitRequested(); ++i) {
@@ -252,9 +293,13 @@ void Runner::playHeadless() {
         if (out.empty() || (i % shotEvery != 0 && i != total)) continue;
         char name[32];
         std::snprintf(name, sizeof name, "shot-%04.1fs.png", double(i) / 60.0);
-        if (!shot((std::filesystem::path(out) / name).string()))
-            engine::log("runner: cannot write a screenshot into %s", out.c_str());
+        if (!shot((std::filesystem::path(out) / name).string())) {
+            if (shotsWritten)
+                std::fprintf(stderr, "gamepack: cannot write a screenshot into %s\n", out.c_str());
+            shotsWritten = false;
+        }
     }
+    return shotsWritten ? 0 : kFailure;
 }
 
 // Real frame time, at most 60 frames a second (vsync, or a sleep where vsync does not wait).
@@ -291,6 +336,11 @@ void Runner::stepFrame(float dt) {
     frames_.add(millisecondsSince(start));
     simulatedSeconds_ = Director::getInstance()->totalTime();
     if (hooks_) hooks_->checkRunningScene();
+    if (account_) {
+        engine::Scene* scene = director->getRunningScene();
+        if (scene && !dynamic_cast<engine::TransitionScene*>(scene))
+            account_->sceneChanged(TraceHooks::sceneName(*scene));
+    }
 }
 
 // Window events; `withInput` false drops the mouse, fingers and keys (a script drives them).
@@ -365,6 +415,21 @@ int Runner::finish(int code) {
         hooks_.reset();
     }
     trace_.close();
+    if (account_) {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        RunnerAccount::Summary summary;
+        summary.screenshots = shotsShown_;
+        summary.trace = options_.traceFile;
+        summary.frames = static_cast<long long>(frames_.count());
+        summary.peakRssKiB = static_cast<long long>(usage.ru_maxrss);
+        summary.frameMeanMs = frames_.meanMs();
+        summary.frameP99Ms = frames_.p99Ms();
+        summary.frameMaxMs = frames_.maxMs();
+        summary.exitCode = code;
+        account_->finish(summary);
+        account_.reset();
+    }
     renderer_.reset();
     window_.reset();
     headless_.reset();

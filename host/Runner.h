@@ -10,6 +10,7 @@
 
 #include "host/AppLauncher.h"
 #include "host/FrameStats.h"
+#include "host/RunnerAccount.h"
 #include "host/RunnerOptions.h"
 #include "host/Script.h"
 #include "host/ScriptPlayer.h"
@@ -40,6 +41,7 @@ class Runner : private ScriptPlayer::Driver {
   private:
     std::string contentFolder() const;
     bool checkContent() const;
+    bool checkData() const;
     bool loadScript();
     bool openTrace();
     void setUpFiles();
@@ -49,8 +51,8 @@ class Runner : private ScriptPlayer::Driver {
     void setUpAudio();
     int play();
     int playScript();
-    void playHeadless();
-    std::string shotFolder() const;
+    int playHeadless();
+    std::string shotFolder();
     void playWindow();
     int finish(int code);
     void shutDownEngine();
@@ -81,6 +83,8 @@ class Runner : private ScriptPlayer::Driver {
     SdlEventMapper events_;
     std::unique_ptr<AppLauncher> launcher_;
     FrameStats frames_;
+    std::unique_ptr<RunnerAccount> account_;
+    std::string shotsShown_;  // the screenshots' folder the account names
     bool quit_ = false;
     std::string temporaryData_;  // the writable folder made for this run, removed at its end
 };

@@ -33,6 +33,8 @@ bool isFlag(const std::string& name, RunnerOptions& o) {
     if (name == "--fullscreen") return o.fullscreen = true;
     if (name == "--open-links") return o.openLinks = true;
     if (name == "--test-scene") return o.testScene = true;
+    if (name == "--verbose") return o.verbose = true;
+    if (name == "--help" || name == "-h") return o.helpAsked = true;
     return false;
 }
 }  // namespace
@@ -42,7 +44,38 @@ const char* RunnerOptions::usage() {
            "                [--report-url URL] [--offline] [--version-code N] [--package-id ID]\n"
            "                [--window WxH] [--fullscreen] [--script FILE] [--trace FILE]\n"
            "                [--seed N] [--seconds S] [--out DIR] [--pictures DIR] [--open-links]\n"
-           "                [--test-scene]\n";
+           "                [--log FILE] [--verbose] [--test-scene] [--help]\n";
+}
+
+const char* RunnerOptions::help() {
+    return "usage: gamepack [OPTION]...\n"
+           "Plays the game pack in a window, or headless without a display.\n"
+           "\n"
+           "  --headless          draw offscreen (EGL) instead of in a window\n"
+           "  --content DIR       the content folder (default: the build's)\n"
+           "  --data DIR          the app's writable folder (default: a fresh temporary one)\n"
+           "  --init-url URL      the whole URL of the init-data request\n"
+           "  --report-url URL    scheme, host and port the two report paths are appended to\n"
+           "  --offline           the host says there is no network\n"
+           "  --version-code N    the app's version code as the host tells it\n"
+           "  --package-id ID     the app's package ID as the host tells it\n"
+           "  --window WxH        the window's size (default 1024x614)\n"
+           "  --fullscreen        start in full screen (F11 toggles)\n"
+           "  --script FILE       play a script of commands in fixed steps of 1/60 s\n"
+           "  --trace FILE        write what happened as JSON lines\n"
+           "  --log FILE          write the app's log to FILE\n"
+           "  --verbose           print the app's log on the terminal too\n"
+           "  --seed N            fix the wall clock (seconds since 1970)\n"
+           "  --seconds S         length of a headless run without a script (default 10)\n"
+           "  --out DIR           screenshots of a run without a script (default: a temporary "
+           "one)\n"
+           "  --pictures DIR      where saved drawings are copied (default: ~/Pictures)\n"
+           "  --open-links        open store, web and video links with the desktop's opener\n"
+           "  --test-scene        a small scene of the runner's own instead of the app\n"
+           "  --help              this text\n"
+           "\n"
+           "Exit codes: 0, the app's own code when it ends itself, 1 when a screenshot or dump\n"
+           "could not be written, 2 for bad options or scripts.\n";
 }
 
 std::optional<RunnerOptions> RunnerOptions::parse(const std::vector<std::string>& args,
@@ -72,6 +105,8 @@ std::optional<RunnerOptions> RunnerOptions::parse(const std::vector<std::string>
             o.scriptFile = value;
         else if (name == "--trace")
             o.traceFile = value;
+        else if (name == "--log")
+            o.logFile = value;
         else if (name == "--out")
             o.outDir = value;
         else if (name == "--pictures")
@@ -87,14 +122,9 @@ std::optional<RunnerOptions> RunnerOptions::parse(const std::vector<std::string>
             ok = parseNumber(value, v);
             o.seed = v;
         } else if (name == "--seconds") {
-            try {
-                size_t used = 0;
-                o.seconds = std::stod(value, &used);
-                ok = used == value.size() && std::isfinite(o.seconds) && o.seconds >= 0 &&
-                     o.seconds <= kMaxSeconds;
-            } catch (...) {
-                ok = false;
-            }
+            // Decimal only: "0x10" or "1e" is a typing error, not sixteen seconds.
+            ok = parseNumber(value, o.seconds) && std::isfinite(o.seconds) && o.seconds >= 0 &&
+                 o.seconds <= kMaxSeconds;
         } else {
             error = "unknown option " + name;
             return std::nullopt;
@@ -104,8 +134,8 @@ std::optional<RunnerOptions> RunnerOptions::parse(const std::vector<std::string>
             return std::nullopt;
         }
     }
-    for (std::string* path :
-         {&o.contentDir, &o.dataDir, &o.picturesDir, &o.scriptFile, &o.traceFile, &o.outDir}) {
+    for (std::string* path : {&o.contentDir, &o.dataDir, &o.picturesDir, &o.scriptFile,
+                              &o.traceFile, &o.outDir, &o.logFile}) {
         if (!path->empty()) *path = absolute(*path);
     }
     return o;

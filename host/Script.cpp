@@ -98,28 +98,53 @@ std::string echoed(const std::string& line) {
 }
 }  // namespace
 
+// One line of a script into `script`; false with `error` naming the line when it is bad.
+bool Script::addLine(std::string line, int number, std::string& error) {
+    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    std::istringstream in(line);
+    std::string name;
+    if (!(in >> name)) return true;
+    ScriptCommand cmd;
+    cmd.line = number;
+    std::string reason = parseArguments(name, in, cmd);
+    if (reason.empty() && !atEnd(in)) reason = "too many words for " + name;
+    if (!reason.empty()) {
+        error =
+            "script line " + std::to_string(number) + ": " + reason + ": \"" + echoed(line) + "\"";
+        return false;
+    }
+    commands_.push_back(cmd);
+    return true;
+}
+
 std::optional<Script> Script::parse(const std::string& text, std::string& error) {
-    Script script;
     std::istringstream lines(text);
+    return read(lines, "the script", error);
+}
+
+// Line by line, each line and the whole within their limits: a script is a short list of
+// commands, and a huge file must not be taken into memory whole.
+std::optional<Script> Script::read(std::istream& in, const std::string& name, std::string& error) {
+    Script script;
     std::string line;
     int number = 0;
-    while (std::getline(lines, line)) {
-        ++number;
-        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-        std::istringstream in(line);
-        std::string name;
-        if (!(in >> name)) continue;
-        ScriptCommand cmd;
-        cmd.line = number;
-        std::string reason = parseArguments(name, in, cmd);
-        if (reason.empty() && !atEnd(in)) reason = "too many words for " + name;
-        if (!reason.empty()) {
-            error = "script line " + std::to_string(number) + ": " + reason + ": \"" +
-                    echoed(line) + "\"";
+    size_t total = 0;
+    for (int c = in.get(); c != EOF; c = in.get()) {
+        if (++total > kMaxBytes) {
+            error = name + " is larger than " + std::to_string(kMaxBytes) + " bytes";
             return std::nullopt;
         }
-        script.commands_.push_back(cmd);
+        if (c != '\n') {
+            if (line.size() < kMaxLineBytes)
+                line += char(c);
+            else if (line.size() == kMaxLineBytes)
+                line += "...";  // too long: fails below
+            continue;
+        }
+        if (!script.addLine(std::move(line), ++number, error)) return std::nullopt;
+        line.clear();
     }
+    if (!line.empty() && !script.addLine(std::move(line), ++number, error)) return std::nullopt;
     return script;
 }
 
@@ -134,13 +159,12 @@ std::optional<Script> Script::load(const std::string& path, std::string& error) 
         error = "cannot read the script " + path + ": " + std::strerror(errno);
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
+    auto script = read(in, "the script " + path, error);
+    if (script && in.bad()) {
         error = "cannot read the script " + path + ": " + std::strerror(errno);
         return std::nullopt;
     }
-    return parse(text.str(), error);
+    return script;
 }
 
 }  // namespace host

@@ -4,6 +4,8 @@
 //   drag X1 Y1 X2 Y2 SECONDS | key back | shot FILE.png | dump FILE.json | quit
 //   monkey SECONDS SEED (random taps, drags, two fingers and back keys for that long)
 
+#include <cstddef>
+#include <istream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +27,8 @@ struct ScriptCommand {
 class Script {
   public:
     static constexpr float kMaxSeconds = 1'000'000;  // of one wait or drag: no step count overflows
+    static constexpr size_t kMaxBytes = 16u << 20;   // of a whole script
+    static constexpr size_t kMaxLineBytes = 64 * 1024;
 
     // Parses script text; on the first bad line returns nullopt with `error` naming the line.
     static std::optional<Script> parse(const std::string& text, std::string& error);
@@ -33,6 +37,10 @@ class Script {
     const std::vector<ScriptCommand>& commands() const { return commands_; }
 
   private:
+    static std::optional<Script> read(std::istream& in, const std::string& name,
+                                      std::string& error);
+    bool addLine(std::string line, int number, std::string& error);
+
     std::vector<ScriptCommand> commands_;
 };
 

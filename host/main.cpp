@@ -24,6 +24,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "gamepack: %s\n%s", error.c_str(), host::RunnerOptions::usage());
         return host::Runner::kBadInput;
     }
+    if (options->helpAsked) {
+        std::fputs(host::RunnerOptions::help(), stdout);
+        return 0;
+    }
     host::Runner runner(std::move(*options));
     return runner.run();
 }

@@ -18,11 +18,18 @@ namespace server {
 class CachedAnswer {
   public:
     using Compute = std::function<std::string()>;
-    explicit CachedAnswer(Compute compute,
+    // Without `compute` the answers are only those given to keep().
+    explicit CachedAnswer(Compute compute = {},
                           std::chrono::milliseconds maxAge = std::chrono::seconds(1));
 
     // The kept answer if it is current, else a fresh one; throws what the computation throws.
     std::string get();
+    // The kept answer when it is current, without computing or waiting for a computation.
+    std::optional<std::string> current();
+    // For an answer computed elsewhere: the generation to read before computing it, and the
+    // answer kept as of that generation.
+    std::uint64_t generation() const { return generation_; }
+    void keep(std::string answer, std::uint64_t generation);
     void invalidate() { ++generation_; }
 
   private:
@@ -31,7 +38,7 @@ class CachedAnswer {
         std::uint64_t generation = 0;
         std::chrono::steady_clock::time_point at;
     };
-    bool current(const Kept& kept) const;
+    bool isCurrent(const Kept& kept) const;
 
     Compute compute_;
     std::chrono::milliseconds maxAge_;

@@ -1,14 +1,16 @@
 #include "server/CompanionServer.h"
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "server/AdminAuth.h"
 #include "server/FormBody.h"
 #include "server/JsonOut.h"
+#include "server/LogText.h"
 #include "server/PictureName.h"
 
 namespace server {
@@ -43,9 +45,12 @@ CompanionServer::CompanionServer(ServerOptions options)
     std::optional<AdminAuth> auth;
     if (!options_.adminTokenFile.empty()) auth = AdminAuth::fromFile(options_.adminTokenFile);
     config_ = std::make_unique<LiveConfig>(options_.configFile, options_.imagesDir);
-    reports_ = std::make_unique<ReportStore>(options_.dataDir, options_.databaseUrl);
-    console_ = std::make_unique<OperatorConsole>(std::move(auth), *reports_, *config_, metrics_,
-                                                 [this] { return initReply(); });
+    reports_ =
+        std::make_unique<ReportStore>(options_.dataDir, options_.databaseUrl,
+                                      std::chrono::milliseconds(options_.databaseDeadlineMs));
+    console_ = std::make_unique<OperatorConsole>(
+        std::move(auth), *reports_, *config_, metrics_, [this] { return initReply(); },
+        std::chrono::milliseconds(options_.databaseDeadlineMs));
     initServer_ = std::make_unique<HttpServer>(limits(initObserver_.get()));
     reportServer_ = std::make_unique<HttpServer>(limits(reportObserver_.get()));
     routeInit();
@@ -62,11 +67,25 @@ CompanionServer::~CompanionServer() {
     stop();
 }
 
+// Connections of both ports together stay below the descriptor limit: each may hold a file
+// open beside its socket, and the database, the log and the listeners need some of their own.
+int CompanionServer::defaultMaxConnections() {
+    constexpr rlim_t kReserved = 64;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 4096;
+    if (limit.rlim_cur <= 2 * kReserved) return 8;
+    return static_cast<int>(std::min<rlim_t>((limit.rlim_cur - kReserved) / 2, 1 << 20));
+}
+
 HttpLimits CompanionServer::limits(HttpObserver* observer) const {
     HttpLimits limits;
     limits.observer = observer;
     limits.requestDeadline = std::chrono::milliseconds(options_.requestDeadlineMs);
+    limits.sendIdle = std::chrono::milliseconds(options_.sendIdleMs);
     limits.connectionsPerAddress = options_.connectionsPerAddress;
+    const int total =
+        options_.maxConnections > 0 ? options_.maxConnections : defaultMaxConnections();
+    limits.maxConnections = std::max(1, total / 2);  // half for each port
     return limits;
 }
 
@@ -82,7 +101,7 @@ std::string CompanionServer::initReply() const {
 void CompanionServer::routeInit() {
     initServer_->route(
         "POST", kInitPath, [this](const HttpRequest& req, const HttpResponder& responder) {
-            std::fprintf(stderr, "init request: %s\n", req.body.c_str());
+            std::fprintf(stderr, "init request: %s\n", LogText::summary(req.body).c_str());
             HttpResponse response;
             if (options_.mode == InitMode::Error) {
                 response.status = options_.errorStatus;
@@ -99,15 +118,18 @@ void CompanionServer::routeInit() {
                 responder.send({400, "text/plain", "bad picture name\n"});
                 return;
             }
-            std::ifstream in(fs::path(options_.imagesDir) / name, std::ios::binary);
-            if (!in) {
+            const fs::path file = fs::path(options_.imagesDir) / name;
+            std::error_code error;
+            const std::uintmax_t size = fs::file_size(file, error);
+            if (error || !fs::is_regular_file(file, error)) {
                 responder.send({404, "text/plain", "no such picture\n"});
                 return;
             }
-            std::stringstream bytes;
-            bytes << in.rdbuf();
+            HttpResponse response{200, "image/png", ""};
+            response.file = file;
+            response.fileSize = size;
             metrics_.pictureServed();
-            responder.send({200, "image/png", bytes.str()});
+            responder.send(std::move(response));
         });
 }
 
@@ -122,17 +144,28 @@ void CompanionServer::answerReport(const std::string& action, const HttpRequest&
     }
     report.body = req.body;
     report.timeMs = nowMs();
-    // Acknowledged only once the report's transaction is committed.
+    // Acknowledged only once the report's transaction is committed; 503 says that nothing of
+    // it was stored, so a client may send it again.
     const auto arrived = std::chrono::steady_clock::now();
-    reports_->add(std::move(report), [this, responder, arrived](bool stored) {
-        metrics_.reportCommitted(stored, std::chrono::steady_clock::now() - arrived);
-        if (!stored) {
-            responder.send({503, "text/plain", "not stored\n"});
-            return;
+    reports_->add(std::move(report), [this, responder, arrived](ReportStore::Outcome outcome) {
+        metrics_.reportCommitted(outcome == ReportStore::Outcome::Stored,
+                                 std::chrono::steady_clock::now() - arrived);
+        switch (outcome) {
+            case ReportStore::Outcome::Stored:
+                stats_.invalidate();
+                console_->reportsChanged();
+                responder.send({200, "text/plain", "ok\n"});
+                break;
+            case ReportStore::Outcome::NotStored:
+                responder.send({503, "text/plain", "not stored\n"});
+                break;
+            case ReportStore::Outcome::Unknown:
+                // It may have been stored: what is kept may be out of date too.
+                stats_.invalidate();
+                console_->reportsChanged();
+                responder.send({500, "text/plain", "perhaps stored: the database did not say\n"});
+                break;
         }
-        stats_.invalidate();
-        console_->reportsChanged();
-        responder.send({200, "text/plain", "ok\n"});
     });
 }
 
@@ -145,24 +178,46 @@ void CompanionServer::routeReports(HttpServer& server) {
                      });
     }
     server.route("GET", "/stats", [this](const HttpRequest&, const HttpResponder& responder) {
-        responder.send({200, "application/json", stats_.get()});
+        answerStats(responder);
+    });
+}
+
+// A current kept answer goes out at once. Otherwise the totals (from the sums per day) come
+// from the store's reader thread, one query for all requests waiting together; a database
+// that cannot answer in time gets 503 by the deadline, whatever it does later.
+void CompanionServer::answerStats(const HttpResponder& responder) {
+    if (auto kept = stats_.current()) {
+        responder.send({200, "application/json", std::move(*kept)});
+        return;
+    }
+    responder.sendAfter(std::chrono::milliseconds(options_.databaseDeadlineMs),
+                        {503, "text/plain", "the database did not answer in time\n"});
+    const std::uint64_t generation = stats_.generation();
+    reports_->totals([this, responder, generation](std::optional<std::vector<ReportTotal>> totals) {
+        if (!totals) {
+            responder.send({503, "text/plain", "the database cannot answer\n"});
+            return;
+        }
+        std::string json = statsJson(*totals);
+        stats_.keep(json, generation);
+        responder.send({200, "application/json", std::move(json)});
     });
 }
 
 void CompanionServer::routeWebFiles() {
     initServer_->routePrefix("GET", "/",
                              [this](const HttpRequest& req, const HttpResponder& responder) {
-                                 responder.send(webFiles_->get(req.path));
+                                 responder.send(webFiles_->get(req));
                              });
 }
 
-std::string CompanionServer::statsJson() {
+std::string CompanionServer::statsJson(const std::vector<ReportTotal>& totals) {
     JsonOut json;
     auto& w = json.writer();
     w.StartObject();
     w.Key("totals");
     w.StartArray();
-    for (const ReportTotal& t : reports_->totals()) {
+    for (const ReportTotal& t : totals) {
         w.StartObject();
         json.textField("package", t.package);
         json.textField("action", t.action);

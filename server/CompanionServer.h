@@ -35,13 +35,15 @@ class CompanionServer {
     bool reloadConfig(const std::string& why);
 
   private:
+    static int defaultMaxConnections();
     HttpLimits limits(HttpObserver* observer) const;
     void routeInit();
     void routeReports(HttpServer& server);
     void routeWebFiles();
     void answerReport(const std::string& action, const HttpRequest& request,
                       const HttpResponder& responder);
-    std::string statsJson();
+    void answerStats(const HttpResponder& responder);
+    static std::string statsJson(const std::vector<ReportTotal>& totals);
     std::string baseUrl() const;
     std::string initReply() const;
 
@@ -51,7 +53,8 @@ class CompanionServer {
     std::unique_ptr<LiveConfig> config_;
     std::unique_ptr<ReportStore> reports_;
     std::unique_ptr<OperatorConsole> console_;
-    CachedAnswer stats_{[this] { return statsJson(); }};  // this server's commits invalidate it
+    CachedAnswer
+        stats_;  // kept from the reader thread's totals; this server's commits invalidate it
     std::unique_ptr<StaticFiles> webFiles_;
     std::unique_ptr<HttpServer> initServer_, reportServer_;
     int initPort_ = 0, reportPort_ = 0;

@@ -1,10 +1,14 @@
 #include "server/HttpServer.h"
 
+#include <algorithm>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
+#include <cstdio>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -34,7 +38,9 @@ class HttpServer::Impl {
     explicit Impl(HttpLimits limits) : limits(limits) {}
 
     void accept();
+    void acceptLater();
     void onAccepted(tcp::socket socket);
+    void run();
     bool admit(const std::string& address);
     void release(const std::string& address);
     void dispatch(const HttpRequest& request, const HttpResponder& responder) const;
@@ -44,8 +50,11 @@ class HttpServer::Impl {
     // Declared before the I/O context: sessions still queued in it count down on destruction.
     std::mutex countsMutex;
     std::map<std::string, int> connectionsByAddress;
+    int connections = 0;
     asio::io_context context;
     std::optional<tcp::acceptor> acceptor;
+    std::optional<asio::steady_timer> acceptPause;
+    std::chrono::milliseconds acceptBackOff{0};
     std::vector<std::thread> threads;
     int port = 0;
 };
@@ -54,9 +63,37 @@ void HttpServer::Impl::accept() {
     acceptor->async_accept(asio::make_strand(context),
                            [this](boost::system::error_code error, tcp::socket socket) {
                                if (error == asio::error::operation_aborted) return;
-                               if (!error) onAccepted(std::move(socket));
+                               if (error) {
+                                   acceptLater();
+                                   return;
+                               }
+                               acceptBackOff = {};
+                               onAccepted(std::move(socket));
                                accept();
                            });
+}
+
+// Accepting fails when the process is out of descriptors; trying again at once would only spin,
+// so the pause doubles up to a second while the failures last.
+void HttpServer::Impl::acceptLater() {
+    using namespace std::chrono_literals;
+    acceptBackOff = std::clamp(acceptBackOff * 2, 10ms, std::chrono::milliseconds(1000));
+    acceptPause.emplace(context, acceptBackOff);
+    acceptPause->async_wait([this](boost::system::error_code error) {
+        if (!error) accept();
+    });
+}
+
+// A fault in one handler must not end the server: it is logged and the thread goes on.
+void HttpServer::Impl::run() {
+    for (;;) {
+        try {
+            context.run();
+            return;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "gamepack-server: a request failed: %s\n", e.what());
+        }
+    }
 }
 
 void HttpServer::Impl::onAccepted(tcp::socket socket) {
@@ -64,7 +101,8 @@ void HttpServer::Impl::onAccepted(tcp::socket socket) {
     const tcp::endpoint peer = socket.remote_endpoint(error);
     if (error) return;
     std::string address = peer.address().to_string();
-    // Over its share the connection is closed at once: one address cannot take the server.
+    // Over its share, or over the total, the connection is closed at once: one address cannot
+    // take the server, and all of them cannot take its last descriptors.
     if (!admit(address)) return;
     auto session = std::make_shared<HttpSession>(
         std::move(socket), limits,
@@ -77,36 +115,49 @@ void HttpServer::Impl::onAccepted(tcp::socket socket) {
 
 bool HttpServer::Impl::admit(const std::string& address) {
     std::lock_guard lock(countsMutex);
+    if (connections >= limits.maxConnections) return false;
     int& count = connectionsByAddress[address];
     if (count >= limits.connectionsPerAddress) return false;
     ++count;
+    ++connections;
     if (limits.observer) limits.observer->connectionOpened();
     return true;
 }
 
 void HttpServer::Impl::release(const std::string& address) {
     std::lock_guard lock(countsMutex);
+    --connections;
     auto it = connectionsByAddress.find(address);
     if (it != connectionsByAddress.end() && --it->second <= 0) connectionsByAddress.erase(it);
     if (limits.observer) limits.observer->connectionClosed();
 }
 
+// HEAD is answered by the GET route (the session leaves the body out); a path known under
+// other methods gets 405 with the methods it takes.
 void HttpServer::Impl::dispatch(const HttpRequest& request, const HttpResponder& responder) const {
-    bool pathKnown = false;
+    const std::string method = request.method == "HEAD" ? "GET" : request.method;
+    std::set<std::string> allowed;
     for (const Route& route : routes) {
         const bool matches =
             route.prefix ? request.path.rfind(route.path, 0) == 0 : request.path == route.path;
         if (!matches) continue;
-        pathKnown = true;
-        if (route.method == request.method) {
+        if (route.method == method) {
             route.handler(request, responder);
             return;
         }
+        allowed.insert(route.method);
+        if (route.method == "GET") allowed.insert("HEAD");
     }
-    if (pathKnown)
-        responder.send({405, "text/plain", "method not allowed\n"});
-    else
+    if (allowed.empty()) {
         responder.send({404, "text/plain", "not found\n"});
+        return;
+    }
+    std::string allow;
+    for (const std::string& name : allowed)
+        allow += (allow.empty() ? "" : ", ") + name;
+    HttpResponse response{405, "text/plain", "method not allowed\n"};
+    response.headers.emplace_back("Allow", allow);
+    responder.send(std::move(response));
 }
 
 HttpServer::HttpServer(HttpLimits limits) : impl_(std::make_unique<Impl>(limits)) {}
@@ -147,7 +198,7 @@ bool HttpServer::start(const std::string& address, int port, std::string& error)
     impl_->port = acceptor.local_endpoint().port();
     impl_->accept();
     for (int i = 0; i < std::max(1, impl_->limits.threads); ++i)
-        impl_->threads.emplace_back([this] { impl_->context.run(); });
+        impl_->threads.emplace_back([this] { impl_->run(); });
     return true;
 }
 

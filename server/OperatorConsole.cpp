@@ -1,6 +1,7 @@
 #include "server/OperatorConsole.h"
 
 #include <chrono>
+#include <utility>
 
 #include "server/ConsoleFiles.h"
 #include "server/JsonOut.h"
@@ -11,6 +12,7 @@ namespace {
 const char* kOff = "the operator endpoints are off: start the server with --admin-token-file\n";
 const char* kNoToken = "a valid admin token is needed (Authorization: Bearer TOKEN)\n";
 const char* kConsoleFilesPrefix = "/console/";
+const char* kNoAnswerInTime = "the database did not answer in time";
 
 long long nowMs() {
     using namespace std::chrono;
@@ -41,18 +43,20 @@ long long today() {
 }  // namespace
 
 OperatorConsole::OperatorConsole(std::optional<AdminAuth> auth, ReportStore& reports,
-                                 LiveConfig& config, Metrics& metrics, Reply reply)
+                                 LiveConfig& config, Metrics& metrics, Reply reply,
+                                 std::chrono::milliseconds deadline)
     : auth_(std::move(auth)),
       reports_(reports),
       config_(config),
       metrics_(metrics),
-      reply_(std::move(reply)) {}
+      reply_(std::move(reply)),
+      deadline_(deadline) {}
 
 void OperatorConsole::route(HttpServer& server) {
     server.route("GET", "/console",
                  [this](const HttpRequest& req, const HttpResponder& r) { answerPage(req, r); });
     server.route("GET", "/console/data", [this](const HttpRequest& req, const HttpResponder& r) {
-        if (admitted(req, r)) r.send(operatorResponse(200, "application/json", dataJson()));
+        if (admitted(req, r)) answerData(r);
     });
     server.route("GET", "/metrics", [this](const HttpRequest& req, const HttpResponder& r) {
         if (admitted(req, r))
@@ -69,7 +73,7 @@ bool OperatorConsole::admitted(const HttpRequest& request, const HttpResponder& 
         responder.send(operatorResponse(404, "text/plain", kOff));
         return false;
     }
-    if (!auth_->allows(request.authorization)) {
+    if (!auth_->allows(request.header("authorization"))) {
         responder.send(operatorResponse(401, "text/plain", kNoToken));
         return false;
     }
@@ -83,7 +87,7 @@ void OperatorConsole::answerPage(const HttpRequest& request, const HttpResponder
         responder.send(operatorResponse(404, "text/plain", kOff));
         return;
     }
-    const int status = auth_->allows(request.authorization) ? 200 : 401;
+    const int status = auth_->allows(request.header("authorization")) ? 200 : 401;
     responder.send(operatorResponse(status, ConsoleFiles::contentType("index.html"),
                                     ConsoleFiles::find("index.html")->text));
 }
@@ -115,15 +119,52 @@ std::string OperatorConsole::daysJson() {
     return json.str();
 }
 
-std::string OperatorConsole::dataJson() {
-    std::string days, databaseError;
+// The sums come from the store's reader thread, one read for all requests waiting together. A
+// database that fails or does not answer in time leaves them out: the page still shows the
+// configuration and the health, with the database marked unreachable and why.
+void OperatorConsole::answerData(const HttpResponder& responder) {
+    if (auto days = days_.current()) {
+        responder.send(dataResponse(*days, ""));
+        return;
+    }
+    responder.sendAfter(deadline_, dataResponse("[]", kNoAnswerInTime));
+    {
+        std::lock_guard lock(waitingMutex_);
+        waiting_.push_back(responder);
+        if (waiting_.size() > 1) return;  // the read under way answers it too
+    }
+    reports_.read([this](bool open) {
+        if (open) {
+            answerWaiting();
+            return;
+        }
+        std::lock_guard lock(waitingMutex_);
+        for (const HttpResponder& waiting : std::exchange(waiting_, {}))
+            waiting.send(dataResponse("[]", "the server is stopping"));
+    });
+}
+
+void OperatorConsole::answerWaiting() {
+    std::string days = "[]", error;
     try {
         days = days_.get();
     } catch (const std::exception& e) {
-        databaseError = e.what();
+        error = e.what();
         metrics_.databaseError();
     }
-    if (days.empty()) days = "[]";
+    const HttpResponse response = dataResponse(days, error);
+    std::lock_guard lock(waitingMutex_);
+    for (const HttpResponder& waiting : std::exchange(waiting_, {}))
+        waiting.send(response);
+}
+
+HttpResponse OperatorConsole::dataResponse(const std::string& days,
+                                           const std::string& databaseError) const {
+    return operatorResponse(200, "application/json", dataJson(days, databaseError));
+}
+
+std::string OperatorConsole::dataJson(const std::string& days,
+                                      const std::string& databaseError) const {
     JsonOut json;
     auto& w = json.writer();
     w.StartObject();

@@ -6,9 +6,12 @@
 // show nothing (the page then only asks for the token). Without an admin token the operator
 // endpoints are off and answer 404.
 
+#include <chrono>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "server/AdminAuth.h"
 #include "server/CachedAnswer.h"
@@ -24,8 +27,9 @@ class JsonOut;
 class OperatorConsole {
   public:
     using Reply = std::function<std::string()>;  // the start-up reply as the app gets it now
+    // `deadline`: how long /console/data waits for the database before it answers without it.
     OperatorConsole(std::optional<AdminAuth> auth, ReportStore& reports, LiveConfig& config,
-                    Metrics& metrics, Reply reply);
+                    Metrics& metrics, Reply reply, std::chrono::milliseconds deadline);
 
     void route(HttpServer& server);
     void reportsChanged() { days_.invalidate(); }
@@ -36,7 +40,10 @@ class OperatorConsole {
     bool admitted(const HttpRequest& request, const HttpResponder& responder) const;
     void answerPage(const HttpRequest& request, const HttpResponder& responder) const;
     void answerFile(const HttpRequest& request, const HttpResponder& responder) const;
-    std::string dataJson();
+    void answerData(const HttpResponder& responder);
+    std::string dataJson(const std::string& days, const std::string& databaseError) const;
+    HttpResponse dataResponse(const std::string& days, const std::string& databaseError) const;
+    void answerWaiting();
     std::string daysJson();
     void writeConfig(JsonOut& json) const;
 
@@ -45,7 +52,10 @@ class OperatorConsole {
     LiveConfig& config_;
     Metrics& metrics_;
     Reply reply_;
-    CachedAnswer days_{[this] { return daysJson(); }};
+    std::chrono::milliseconds deadline_;
+    CachedAnswer days_{[this] { return daysJson(); }};  // computed on the store's reader thread
+    std::mutex waitingMutex_;
+    std::vector<HttpResponder> waiting_;  // for the sums being read
 };
 
 }  // namespace server

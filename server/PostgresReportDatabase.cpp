@@ -1,8 +1,10 @@
 #include "server/PostgresReportDatabase.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -36,14 +38,8 @@ const char* kAddToDay =
     " ON CONFLICT (day, package, target, action)"
     " DO UPDATE SET count = daily_totals.count + excluded.count";
 
-struct ResultDeleter {
-    void operator()(PGresult* result) const { PQclear(result); }
-};
-using Result = std::unique_ptr<PGresult, ResultDeleter>;
-
-void check(PGconn* db, const Result& result, ExecStatusType wanted) {
-    if (!result || PQresultStatus(result.get()) != wanted)
-        throw std::runtime_error(result ? PQresultErrorMessage(result.get()) : PQerrorMessage(db));
+void check(const PGresult* result, ExecStatusType wanted) {
+    if (PQresultStatus(result) != wanted) throw std::runtime_error(PQresultErrorMessage(result));
 }
 
 // Only where the connection goes: the address may carry a password, which is never printed.
@@ -63,18 +59,18 @@ std::string storable(const std::string& text) {
 }
 }  // namespace
 
-PostgresReportDatabase::PostgresReportDatabase(const std::string& url) : url_(url) {
-    db_ = PQconnectdb(url.c_str());
-    if (PQstatus(db_) != CONNECTION_OK) {
-        std::string message = PQerrorMessage(db_);
-        PQfinish(db_);
-        throw std::runtime_error("cannot connect to the PostgreSQL database: " + message);
-    }
-    PQsetClientEncoding(db_, "UTF8");
+void PostgresReportDatabase::ResultDeleter::operator()(pg_result* result) const {
+    PQclear(result);
+}
+
+PostgresReportDatabase::PostgresReportDatabase(const std::string& url,
+                                               std::chrono::milliseconds deadline)
+    : url_(url), deadline_(deadline) {
+    connect();
     try {
         execute(kSchema);
     } catch (const std::exception& e) {
-        PQfinish(db_);
+        drop();
         throw std::runtime_error("cannot create the reports table: " + std::string(e.what()));
     }
     std::fprintf(stderr, "gamepack-server: reports in PostgreSQL database %s\n",
@@ -82,27 +78,128 @@ PostgresReportDatabase::PostgresReportDatabase(const std::string& url) : url_(ur
 }
 
 PostgresReportDatabase::~PostgresReportDatabase() {
+    drop();
+}
+
+void PostgresReportDatabase::interrupt() {
+    interrupted_ = true;
+}
+
+void PostgresReportDatabase::drop() {
     PQfinish(db_);
+    db_ = nullptr;
+}
+
+// Connects unless connected, within the deadline; the server is told to give up on a statement
+// past the deadline too (one waiting for a lock held elsewhere).
+void PostgresReportDatabase::connect() {
+    if (db_ && PQstatus(db_) == CONNECTION_OK) return;
+    drop();
+    if (interrupted_) throw std::runtime_error("the server is stopping");
+    const char* keys[] = {"dbname", "client_encoding", nullptr};
+    const char* values[] = {url_.c_str(), "UTF8", nullptr};
+    db_ = PQconnectStartParams(keys, values, 1);
+    const auto deadline = Clock::now() + deadline_;
+    for (PostgresPollingStatusType state = PGRES_POLLING_WRITING; state != PGRES_POLLING_OK;) {
+        if (!db_ || PQstatus(db_) == CONNECTION_BAD) {
+            const std::string message = db_ ? PQerrorMessage(db_) : "out of memory";
+            drop();
+            throw std::runtime_error("cannot connect to the PostgreSQL database: " + message);
+        }
+        waitFor(state == PGRES_POLLING_READING ? POLLIN : POLLOUT, deadline);
+        state = PQconnectPoll(db_);
+    }
+    PQsetnonblocking(db_, 1);
+    execute(("SET statement_timeout = " + std::to_string(deadline_.count())).c_str());
+}
+
+// Until the socket is ready, the deadline passes (the connection is dropped: the server may be
+// hung) or the server is stopping.
+void PostgresReportDatabase::waitFor(short events, Clock::time_point deadline) {
+    using namespace std::chrono;
+    for (;;) {
+        const auto left = duration_cast<milliseconds>(deadline - Clock::now()).count();
+        if (interrupted_ || left <= 0) {
+            drop();
+            throw std::runtime_error(interrupted_ ? "the server is stopping"
+                                                  : "the database did not answer in time");
+        }
+        pollfd socket{PQsocket(db_), events, 0};
+        // Short slices, so a stop is noticed soon whatever the database does.
+        const int ready = ::poll(&socket, 1, static_cast<int>(std::min<long long>(left, 50)));
+        if (ready > 0) return;
+        if (ready < 0 && errno != EINTR) {
+            drop();
+            throw std::runtime_error("lost the connection to the database");
+        }
+    }
+}
+
+// One statement (or several without parameters), its last result; throws when the connection
+// fails or the deadline passes, and returns an error result as it is.
+PostgresReportDatabase::Result PostgresReportDatabase::run(const char* sql, int count,
+                                                           const char* const* params) {
+    connect();
+    const auto deadline = Clock::now() + deadline_;
+    const auto fail = [this]() {
+        const std::string message = db_ ? PQerrorMessage(db_) : "no connection";
+        drop();
+        return std::runtime_error(message);
+    };
+    const int sent = count == 0
+                         ? PQsendQuery(db_, sql)
+                         : PQsendQueryParams(db_, sql, count, nullptr, params, nullptr, nullptr, 0);
+    if (!sent) throw fail();
+    for (int unsent; (unsent = PQflush(db_)) != 0;) {
+        if (unsent < 0) throw fail();
+        waitFor(POLLIN | POLLOUT, deadline);
+        if (!PQconsumeInput(db_)) throw fail();
+    }
+    Result last;
+    for (;;) {
+        while (PQisBusy(db_)) {
+            waitFor(POLLIN, deadline);
+            if (!PQconsumeInput(db_)) throw fail();
+        }
+        PGresult* next = PQgetResult(db_);
+        if (!next) break;
+        last.reset(next);
+    }
+    if (!last) throw fail();
+    return last;
 }
 
 void PostgresReportDatabase::execute(const char* sql) {
-    Result result(PQexec(db_, sql));
-    if (!result) throw std::runtime_error(PQerrorMessage(db_));
+    Result result = run(sql);
     const ExecStatusType status = PQresultStatus(result.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
         throw std::runtime_error(PQresultErrorMessage(result.get()));
 }
 
-// A database restart drops the connection: the next batch tries once to connect again.
-void PostgresReportDatabase::reconnectIfLost() {
-    if (PQstatus(db_) != CONNECTION_OK) PQreset(db_);
+// After a COMMIT whose answer never came: asks, on a fresh connection, what became of the
+// transaction. Nullopt when that cannot be learnt either.
+std::optional<bool> PostgresReportDatabase::committedAfterAll(const std::string& transaction) {
+    try {
+        const char* params[] = {transaction.c_str()};
+        Result result = run("SELECT txid_status($1)", 1, params);
+        check(result.get(), PGRES_TUPLES_OK);
+        const std::string status = PQgetvalue(result.get(), 0, 0);
+        if (status == "committed") return true;
+        if (status == "aborted") return false;
+        return std::nullopt;  // still in progress
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 void PostgresReportDatabase::insert(const std::vector<const Report*>& batch) {
     std::lock_guard lock(mutex_);
-    reconnectIfLost();
     execute("BEGIN");
+    std::string transaction;
     try {
+        Result id = run("SELECT txid_current()");
+        check(id.get(), PGRES_TUPLES_OK);
+        transaction = PQgetvalue(id.get(), 0, 0);
         for (const Report* report : batch) {
             const Report& r = *report;
             const std::string values[] = {
@@ -113,20 +210,34 @@ void PostgresReportDatabase::insert(const std::vector<const Report*>& batch) {
             const char* params[12];
             for (int i = 0; i < 12; ++i)
                 params[i] = values[i].c_str();
-            Result result(PQexecParams(
-                db_,
-                "INSERT INTO reports (time_ms, action, package, country, home, list, banner,"
-                " popup, target, os, language, body)"
-                " VALUES ($1,$2,$3,$4,$5,$6,$7,$8,$9,$10,$11,$12)",
-                12, nullptr, params, nullptr, nullptr, 0));
-            check(db_, result, PGRES_COMMAND_OK);
+            Result result =
+                run("INSERT INTO reports (time_ms, action, package, country, home, list, banner,"
+                    " popup, target, os, language, body)"
+                    " VALUES ($1,$2,$3,$4,$5,$6,$7,$8,$9,$10,$11,$12)",
+                    12, params);
+            check(result.get(), PGRES_COMMAND_OK);
         }
         addToDays(batch);
-        execute("COMMIT");
     } catch (...) {
-        Result(PQexec(db_, "ROLLBACK"));
+        // A dropped connection has taken its transaction with it.
+        if (db_) {
+            try {
+                run("ROLLBACK");
+            } catch (const std::exception&) {
+            }
+        }
         throw;
     }
+    Result committed;
+    try {
+        committed = run("COMMIT");
+    } catch (const std::exception& e) {
+        const std::optional<bool> stored = committedAfterAll(transaction);
+        if (stored == true) return;
+        if (stored == false) throw;
+        throw CommitUnknown(std::string("no answer to the commit: ") + e.what());
+    }
+    check(committed.get(), PGRES_COMMAND_OK);
 }
 
 // Inside the batch's transaction; the rows in key order, so servers sharing the database lock
@@ -138,18 +249,17 @@ void PostgresReportDatabase::addToDays(const std::vector<const Report*>& batch) 
         const char* params[5];
         for (int i = 0; i < 5; ++i)
             params[i] = values[i].c_str();
-        Result result(PQexecParams(db_, kAddToDay, 5, nullptr, params, nullptr, nullptr, 0));
-        check(db_, result, PGRES_COMMAND_OK);
+        Result result = run(kAddToDay, 5, params);
+        check(result.get(), PGRES_COMMAND_OK);
     }
 }
 
 std::vector<Report> PostgresReportDatabase::all() {
     std::lock_guard lock(mutex_);
-    reconnectIfLost();
-    Result result(PQexec(db_,
-                         "SELECT time_ms, action, package, country, home, list, banner, popup,"
-                         " target, os, language, body FROM reports ORDER BY id"));
-    check(db_, result, PGRES_TUPLES_OK);
+    Result result =
+        run("SELECT time_ms, action, package, country, home, list, banner, popup,"
+            " target, os, language, body FROM reports ORDER BY id");
+    check(result.get(), PGRES_TUPLES_OK);
     std::vector<Report> reports;
     const auto text = [&](int row, int column) {
         return std::string(PQgetvalue(result.get(), row, column),
@@ -176,11 +286,10 @@ std::vector<Report> PostgresReportDatabase::all() {
 
 std::vector<ReportTotal> PostgresReportDatabase::totals() {
     std::lock_guard lock(mutex_);
-    reconnectIfLost();
-    Result result(PQexec(db_,
-                         "SELECT package, action, SUM(count) FROM daily_totals"
-                         " GROUP BY package, action ORDER BY package, action"));
-    check(db_, result, PGRES_TUPLES_OK);
+    Result result =
+        run("SELECT package, action, SUM(count) FROM daily_totals"
+            " GROUP BY package, action ORDER BY package, action");
+    check(result.get(), PGRES_TUPLES_OK);
     std::vector<ReportTotal> totals;
     for (int row = 0; row < PQntuples(result.get()); ++row)
         totals.push_back({PQgetvalue(result.get(), row, 0), PQgetvalue(result.get(), row, 1),
@@ -190,14 +299,13 @@ std::vector<ReportTotal> PostgresReportDatabase::totals() {
 
 std::vector<DailyTotal> PostgresReportDatabase::dailyTotals(long long fromDay, int limit) {
     std::lock_guard lock(mutex_);
-    reconnectIfLost();
     const std::string values[] = {std::to_string(fromDay), std::to_string(limit)};
     const char* params[] = {values[0].c_str(), values[1].c_str()};
-    Result result(PQexecParams(db_,
-                               "SELECT day, package, target, action, count FROM daily_totals"
-                               " WHERE day >= $1 ORDER BY day, package, target, action LIMIT $2",
-                               2, nullptr, params, nullptr, nullptr, 0));
-    check(db_, result, PGRES_TUPLES_OK);
+    Result result =
+        run("SELECT day, package, target, action, count FROM daily_totals"
+            " WHERE day >= $1 ORDER BY day, package, target, action LIMIT $2",
+            2, params);
+    check(result.get(), PGRES_TUPLES_OK);
     std::vector<DailyTotal> totals;
     const auto text = [&](int row, int column) { return PQgetvalue(result.get(), row, column); };
     for (int row = 0; row < PQntuples(result.get()); ++row)

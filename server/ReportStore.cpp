@@ -23,9 +23,12 @@ bool readText(const std::map<std::string, std::string>& form, const char* key, s
 }
 }  // namespace
 
-ReportStore::ReportStore(const std::string& dataDir, const std::string& databaseUrl)
-    : db_(ReportDatabase::open(databaseUrl, dataDir)) {
+ReportStore::ReportStore(const std::string& dataDir, const std::string& databaseUrl,
+                         std::chrono::milliseconds deadline)
+    : db_(ReportDatabase::open(databaseUrl, dataDir, deadline)) {
+    threadsRunning_ = 2;
     writer_ = std::thread([this] { writeLoop(); });
+    reader_ = std::thread([this] { readLoop(); });
 }
 
 ReportStore::~ReportStore() {
@@ -33,12 +36,16 @@ ReportStore::~ReportStore() {
 }
 
 void ReportStore::close() {
-    {
-        std::lock_guard lock(queueMutex_);
-        closing_ = true;
-    }
+    std::unique_lock lock(queueMutex_);
+    closing_ = true;
     queued_.notify_all();
+    totalsQueued_.notify_all();
+    if (!threadEnded_.wait_for(lock, std::chrono::seconds(1),
+                               [this] { return threadsRunning_ == 0; }))
+        db_->interrupt();
+    lock.unlock();
     if (writer_.joinable()) writer_.join();
+    if (reader_.joinable()) reader_.join();
 }
 
 bool ReportStore::fromForm(const std::string& action,
@@ -69,16 +76,16 @@ void ReportStore::add(Report report, Committed committed) {
             return;
         }
     }
-    committed(false);
+    committed(Outcome::NotStored);
 }
 
 bool ReportStore::add(const Report& report) {
     std::mutex doneMutex;
     std::condition_variable doneSignal;
     bool done = false, stored = false;
-    add(report, [&](bool ok) {
+    add(report, [&](Outcome outcome) {
         std::lock_guard lock(doneMutex);
-        stored = ok;
+        stored = outcome == Outcome::Stored;
         done = true;
         doneSignal.notify_one();
     });
@@ -93,27 +100,98 @@ void ReportStore::writeLoop() {
         {
             std::unique_lock lock(queueMutex_);
             queued_.wait(lock, [this] { return closing_ || !queue_.empty(); });
-            if (queue_.empty()) return;  // closing with nothing left
+            if (queue_.empty()) {  // closing with nothing left
+                --threadsRunning_;
+                threadEnded_.notify_all();
+                return;
+            }
             batch.swap(queue_);
         }
-        const bool stored = commit(batch);
+        const Outcome outcome = commit(batch);
         for (const Pending& pending : batch)
-            pending.committed(stored);
+            pending.committed(outcome);
     }
 }
 
-bool ReportStore::commit(const std::vector<Pending>& batch) {
+void ReportStore::readLoop() {
+    for (;;) {
+        std::vector<Totals> waiting;
+        std::vector<Read> reads;
+        {
+            std::unique_lock lock(queueMutex_);
+            totalsQueued_.wait(lock, [this] {
+                return closing_ || !totalsWanted_.empty() || !readsWanted_.empty();
+            });
+            waiting.swap(totalsWanted_);
+            reads.swap(readsWanted_);
+            if (closing_) {
+                --threadsRunning_;
+                threadEnded_.notify_all();
+                lock.unlock();
+                for (const Totals& answer : waiting)
+                    answer(std::nullopt);
+                for (const Read& job : reads)
+                    job(false);
+                return;
+            }
+        }
+        if (!waiting.empty()) answerTotals(waiting);
+        for (const Read& job : reads)
+            job(true);
+    }
+}
+
+void ReportStore::answerTotals(const std::vector<Totals>& waiting) {
+    std::optional<std::vector<ReportTotal>> totals;
+    try {
+        totals = db_->totals();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "gamepack-server: no totals: %s\n", e.what());
+    }
+    for (const Totals& answer : waiting)
+        answer(totals);
+}
+
+void ReportStore::read(Read job) {
+    {
+        std::lock_guard lock(queueMutex_);
+        if (!closing_) {
+            readsWanted_.push_back(std::move(job));
+            totalsQueued_.notify_one();
+            return;
+        }
+    }
+    job(false);
+}
+
+void ReportStore::totals(Totals answer) {
+    {
+        std::lock_guard lock(queueMutex_);
+        if (!closing_) {
+            totalsWanted_.push_back(std::move(answer));
+            totalsQueued_.notify_one();
+            return;
+        }
+    }
+    answer(std::nullopt);
+}
+
+ReportStore::Outcome ReportStore::commit(const std::vector<Pending>& batch) {
     std::vector<const Report*> reports;
     reports.reserve(batch.size());
     for (const Pending& pending : batch)
         reports.push_back(&pending.report);
     try {
         db_->insert(reports);
-        return true;
+        return Outcome::Stored;
+    } catch (const CommitUnknown& e) {
+        std::fprintf(stderr, "gamepack-server: %zu reports perhaps not stored: %s\n", batch.size(),
+                     e.what());
+        return Outcome::Unknown;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "gamepack-server: %zu reports not stored: %s\n", batch.size(),
                      e.what());
-        return false;
+        return Outcome::NotStored;
     }
 }
 

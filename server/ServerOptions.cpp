@@ -12,6 +12,13 @@ std::optional<int> parseInt(const std::string& text) {
     return value;
 }
 
+bool parsePositive(const std::string& text, int& out) {
+    auto value = parseInt(text);
+    if (!value || *value <= 0) return false;
+    out = *value;
+    return true;
+}
+
 bool parsePort(const std::string& text, int& port) {
     auto value = parseInt(text);
     if (!value || *value < 0 || *value > 65535) return false;
@@ -31,18 +38,28 @@ std::optional<InitMode> parseInitMode(const std::string& name) {
 }
 
 const char* ServerOptions::usage() {
-    return "usage: gamepack-server [--bind ADDR] [--init-port N] [--report-port N] [--config "
-           "FILE]\n"
-           "                       [--data DIR] [--images DIR] [--web-root DIR]\n"
-           "                       [--database postgresql://...]\n"
-           "                       [--mode normal|maintenance|update|empty|broken|error]\n"
-           "                       [--delay-ms N] [--error-status N] [--version-code N]\n"
-           "                       [--request-deadline-ms N] [--connections-per-address N]\n"
-           "                       [--admin-token-file FILE] [--config-poll-ms N]\n"
-           "  --admin-token-file FILE  the operator's token (first line of FILE) for /console\n"
-           "                           and /metrics on the report port; without it they are off\n"
-           "  --config-poll-ms N       look at the --config file every N ms (1000) and take it\n"
-           "                           when it changed and is valid; SIGHUP reads it at once\n";
+    return "usage: gamepack-server [OPTION VALUE]...\n"
+           "  --bind ADDR                  address to listen on (127.0.0.1)\n"
+           "  --init-port N                init data, pictures and the web build (2021; 0: free)\n"
+           "  --report-port N              reports and /stats (8080; 0: free)\n"
+           "  --config FILE                init-data reply (server/example-config.json)\n"
+           "  --config-poll-ms N           look at --config every N ms, take it when valid (1000)\n"
+           "  --data DIR                   folder of reports.sqlite (server-data)\n"
+           "  --database postgresql://...  keep the reports in PostgreSQL instead\n"
+           "  --images DIR                 promotion pictures (the generated content's)\n"
+           "  --web-root DIR               serve the web build from DIR on the init port\n"
+           "  --mode M                     normal|maintenance|update|empty|broken|error\n"
+           "  --delay-ms N                 wait N ms before each init answer (0)\n"
+           "  --error-status N             status of --mode error (500)\n"
+           "  --version-code N             version code in the init answer\n"
+           "  --request-deadline-ms N      time to receive a whole request (10000)\n"
+           "  --send-idle-ms N             drop an answer the client stops taking (30000)\n"
+           "  --connections-per-address N  connections open at once from one address (128)\n"
+           "  --max-connections N          connections open at once on both ports "
+           "(below the descriptor limit)\n"
+           "  --database-deadline-ms N     bound of each database connect and statement (2000)\n"
+           "  --admin-token-file FILE      operator token for /console and /metrics (off without)\n"
+           "  --help                       this list\n";
 }
 
 std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>& args,
@@ -86,19 +103,19 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
             ok = v && *v >= 400 && *v <= 599;
             if (ok) o.errorStatus = *v;
         } else if (name == "--request-deadline-ms") {
-            auto v = parseInt(value);
-            ok = v && *v > 0;
-            if (ok) o.requestDeadlineMs = *v;
+            ok = parsePositive(value, o.requestDeadlineMs);
+        } else if (name == "--send-idle-ms") {
+            ok = parsePositive(value, o.sendIdleMs);
         } else if (name == "--connections-per-address") {
-            auto v = parseInt(value);
-            ok = v && *v > 0;
-            if (ok) o.connectionsPerAddress = *v;
+            ok = parsePositive(value, o.connectionsPerAddress);
+        } else if (name == "--max-connections") {
+            ok = parsePositive(value, o.maxConnections);
+        } else if (name == "--database-deadline-ms") {
+            ok = parsePositive(value, o.databaseDeadlineMs);
         } else if (name == "--admin-token-file") {
             o.adminTokenFile = value;
         } else if (name == "--config-poll-ms") {
-            auto v = parseInt(value);
-            ok = v && *v > 0;
-            if (ok) o.configPollMs = *v;
+            ok = parsePositive(value, o.configPollMs);
         } else if (name == "--version-code") {
             auto v = parseInt(value);
             ok = v.has_value();

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 
 namespace server {
 
@@ -45,7 +46,6 @@ sqlite3* openFile(const std::string& path, int flags) {
         sqlite3_close(db);
         throw std::runtime_error("cannot open " + path + ": " + message);
     }
-    sqlite3_busy_timeout(db, 5000);
     return db;
 }
 
@@ -87,10 +87,13 @@ class Statement {
 
 }  // namespace
 
-SqliteReportDatabase::SqliteReportDatabase(const std::string& dataDir) {
+SqliteReportDatabase::SqliteReportDatabase(const std::string& dataDir,
+                                           std::chrono::milliseconds deadline)
+    : deadline_(deadline) {
     std::filesystem::create_directories(dataDir);
     std::string path = (std::filesystem::path(dataDir) / "reports.sqlite").string();
     db_ = openFile(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    waitWhenBusy(db_, writerWait_);
     // Write-ahead logging: a commit is one append; with synchronous=NORMAL a committed
     // transaction survives the process being killed (only a power cut may lose the last ones).
     sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr,
@@ -98,6 +101,7 @@ SqliteReportDatabase::SqliteReportDatabase(const std::string& dataDir) {
     try {
         createSchema();
         sums_ = openFile(path, SQLITE_OPEN_READONLY);
+        waitWhenBusy(sums_, sumsWait_);
     } catch (const std::exception& e) {
         sqlite3_close(db_);
         throw std::runtime_error("cannot create the reports table: " + std::string(e.what()));
@@ -122,10 +126,39 @@ SqliteReportDatabase::~SqliteReportDatabase() {
     sqlite3_close(db_);
 }
 
+void SqliteReportDatabase::waitWhenBusy(sqlite3* db, BusyWait& wait) {
+    sqlite3_busy_handler(db, &SqliteReportDatabase::onBusy, &wait);
+}
+
+// Another process holds the lock: wait for it in short steps until the deadline, or not at all
+// once the server is stopping.
+int SqliteReportDatabase::onBusy(void* waiting, int attempt) {
+    auto* wait = static_cast<BusyWait*>(waiting);
+    const auto now = std::chrono::steady_clock::now();
+    if (attempt == 0) wait->since = now;
+    if (wait->database->interrupted_ || now - wait->since >= wait->database->deadline_) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return 1;
+}
+
+void SqliteReportDatabase::interrupt() {
+    interrupted_ = true;
+    sqlite3_interrupt(db_);
+    if (sums_) sqlite3_interrupt(sums_);
+}
+
+void SqliteReportDatabase::failIfInterrupted() const {
+    if (interrupted_) throw std::runtime_error("the server is stopping");
+}
+
 void SqliteReportDatabase::insert(const std::vector<const Report*>& batch) {
     std::lock_guard lock(mutex_);
+    failIfInterrupted();
+    // Without the transaction each insert below would commit on its own: a batch that failed
+    // later would be partly stored and still answered as not stored.
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db_));
     try {
-        sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         Statement s(db_,
                     "INSERT INTO reports (time_ms, action, package, country, home, list, banner,"
                     " popup, target, os, language, body) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)");
@@ -191,6 +224,7 @@ std::vector<Report> SqliteReportDatabase::all() {
 
 std::vector<ReportTotal> SqliteReportDatabase::totals() {
     std::lock_guard lock(sumsMutex_);
+    failIfInterrupted();
     Statement s(sums_,
                 "SELECT package, action, SUM(count) FROM daily_totals GROUP BY package, action"
                 " ORDER BY package, action");
@@ -202,6 +236,7 @@ std::vector<ReportTotal> SqliteReportDatabase::totals() {
 
 std::vector<DailyTotal> SqliteReportDatabase::dailyTotals(long long fromDay, int limit) {
     std::lock_guard lock(sumsMutex_);
+    failIfInterrupted();
     Statement s(sums_,
                 "SELECT day, package, target, action, count FROM daily_totals WHERE day >= ?"
                 " ORDER BY day, package, target, action LIMIT ?");

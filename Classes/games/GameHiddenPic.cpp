@@ -110,7 +110,10 @@ void GameHiddenPic::skipPicturesWithoutItems() {
 
 void GameHiddenPic::makeBg() {
     const int picture = currentPicture();
-    const bool first = picturesBuilt++ == 0;
+    // The start of the order appears at once, as does the first picture shown when the ones
+    // before it had nothing to find; every other one drops in.
+    const bool first = orderIndex == 0 || picturesBuilt == 0;
+    ++picturesBuilt;
     auto layer = Layer::create();
     addChild(layer);
     pictureLayer = layer.get();

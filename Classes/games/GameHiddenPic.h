@@ -3,7 +3,8 @@
 // an icon of every thing still to find; a touch closer to a thing than its radius finds it,
 // with a check mark on the thing and on its icon and a sparkle. A touch elsewhere above the
 // bar shows a short miss mark. Once all are found an ending plays and the next picture drops
-// in from the top, playable 2 s later; after the 25th the order starts again, every thing back.
+// in from the top, playable 2 s later; after the 25th the order starts again, every thing back,
+// its first picture shown at once like the very first.
 
 #include <string>
 #include <vector>
@@ -63,5 +64,5 @@ class GameHiddenPic : public GameScene {
     void addSparkle(const engine::Vec2& at);
 
     std::string shownPicture;  // the picture on screen, freed by name when the next one comes
-    int picturesBuilt = 0;     // the first picture of a visit appears at once, the rest drop in
+    int picturesBuilt = 0;     // the first picture of a visit appears at once, skipped or not
 };

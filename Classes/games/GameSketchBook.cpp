@@ -34,6 +34,8 @@ constexpr float kButtonX[4] = {61, 143, 226, 309};
 constexpr float kPenRestY = 23, kLastPenRestY = 14;
 constexpr float kPenMoveSeconds = 0.2f;
 constexpr float kDabSpacing = 5, kDabScale = 0.6f;
+constexpr const char* kCrayonDab = "sketch_s_3.png";  // waxy, with specks of paper at its sides
+constexpr const char* kEraserDab = "sketch_s_4.png";  // soft and round: a clean rub-out
 constexpr const char* kButtonSound = "sound/game_base_5.mp3";
 constexpr const char* kSaveSound = "sound/game_base_2.mp3";
 
@@ -138,7 +140,7 @@ void GameSketchBook::makeBg() {
     paletteBar = bar.get();
     addPens();
     addButtons();
-    dab_ = Sprite::createWithSpriteFrameName("sketch_s_3.png");
+    dab_ = Sprite::createWithSpriteFrameName(kCrayonDab);
     dab_->setScale(kDabScale);
 
     runAction(after(0.3f, [this] {
@@ -361,6 +363,7 @@ void GameSketchBook::paintQueue(CanvasHalf& half) {
     for (const Ref<SketchPointNode>& segment : half.queue) {
         const Vec2 start{segment->x0, segment->y0}, end{segment->x1, segment->y1};
         const int steps = static_cast<int>(start.distance(end) / kDabSpacing + 1);
+        dab_->setSpriteFrame(segment->pen == 0 ? kEraserDab : kCrayonDab);
         dab_->setColor(penColour(segment->pen));
         dab_->setBlendFunc(segment->pen == 0 ? BlendFunc::eraser() : BlendFunc::premultiplied());
         for (int k = 0; k < steps; ++k) {
@@ -457,7 +460,11 @@ void GameSketchBook::clickedButtonAtIndex(ToastBox* box, int index) {
 }
 
 // The picture layer drawn whole, then cut to the picture area: the palette strip stays out.
+// From here to the ending the buttons take no touch: a second tick would save again and build
+// a second ending, and the bin would wipe the drawing being saved.
 void GameSketchBook::savePicture() {
+    if (!pictureLayer) return;
+    if (auto* menu = dynamic_cast<Menu*>(getChildByTag(kMenuTag))) menu->setEnabled(false);
     const std::string fileName = saveFileName(WallClock::now());
     const int w = static_cast<int>(winSize.width), h = static_cast<int>(winSize.height);
     auto whole = RenderTexture::create(w, h);

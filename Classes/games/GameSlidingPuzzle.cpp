@@ -469,6 +469,7 @@ void GameSlidingPuzzle::stopAlarm() {
 
 void GameSlidingPuzzle::timeIsUp() {
     playEnabled = false;
+    putBackHeldGroup();
     stopAlarm();
     clockIcon->stopAllActions();
     clockIcon->setPosition(clockHome());
@@ -476,6 +477,23 @@ void GameSlidingPuzzle::timeIsUp() {
     playLoop("4");
     playEffect(gamePath + "snd_tollin_fail.mp3", false);
     runAction(after(3.0f, [this] { restartPuzzle(false); }));
+}
+
+// A group still under the finger when play stops goes back to its own cells, and the empty
+// cell, which moved to the touched tile when the group was taken, is the free cell again.
+void GameSlidingPuzzle::putBackHeldGroup() {
+    dragging = false;
+    if (movingPieces.empty()) return;
+    movingPieces.clear();
+    std::vector<bool> taken(static_cast<size_t>(gridSize * gridSize), false);
+    for (const Ref<PuzzlePiece>& tile : pieces) {
+        tile->setPosition(getPiecePosition(tile->row, tile->col));
+        taken[static_cast<size_t>(tile->row * gridSize + tile->col)] = true;
+    }
+    const auto free = std::find(taken.begin(), taken.end(), false);
+    const int cell = static_cast<int>(free - taken.begin());
+    emptyRow = cell / gridSize;
+    emptyCol = cell % gridSize;
 }
 
 void GameSlidingPuzzle::celebrate() {

@@ -98,6 +98,7 @@ class GameSlidingPuzzle : public PhasedTouchGame {
     void startAlarm();
     void celebrate();
     void timeIsUp();
+    void putBackHeldGroup();
 
     std::string shownFullPicture;  // of the puzzle on screen, "" before the first
     std::string shownTheme;

@@ -166,6 +166,15 @@ void GameSticker::playGame(int phase) {
     }
 }
 
+// A finger taken away (the pause panel opening under it) placed nothing: whatever it held goes
+// back to the bar, even over its own shadow, and can be placed after the pause.
+void GameSticker::onTouchCancelled(Touch* touch) {
+    if (!playEnabled || dragged < 0) return;
+    touchPoint = convertToNodeSpace(touch->location);
+    hovering = false;
+    flyBack();
+}
+
 Vec2 GameSticker::inScene(const Vec2& layerPoint) const {
     return background->convertToNodeSpace(convertToWorldSpace(layerPoint));
 }

@@ -36,7 +36,8 @@ class GameSticker : public PhasedTouchGame {
     void addInfo();   // the 19 sheets, shuffled
     void initGame();  // the current sheet's frames and its scene on the game layer
     void makeBg();    // the bar, stickers, shadows and characters into the current scene
-    void playGame(int phase) override;  // 0 began, 1 moved, 2 ended
+    void playGame(int phase) override;                     // 0 began, 1 moved, 2 ended
+    void onTouchCancelled(engine::Touch* touch) override;  // a held sticker goes back
     void callBack(engine::Node* node, int kind);
 
     // Asset names of sheet `index` (in play order) and of its sticker j.

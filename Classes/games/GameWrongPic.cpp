@@ -268,7 +268,7 @@ bool GameWrongPic::onTouchBegan(Touch* touch) {
     const Vec2 inRight = rightPicture->convertToNodeSpace(touch->location);
     for (size_t i = 0; i < differences.size(); ++i) {
         if (differences[i]->isHitBy(inLeft) || differences[i]->isHitBy(inRight)) {
-            findDifference(i, inLeft, inRight);
+            findDifference(i, differences[i]->isHitBy(inLeft) ? inLeft : inRight);
             return true;
         }
     }
@@ -276,10 +276,11 @@ bool GameWrongPic::onTouchBegan(Touch* touch) {
     return true;
 }
 
-void GameWrongPic::findDifference(size_t index, const Vec2& inLeft, const Vec2& inRight) {
+// The tap's place in the picture it hit sparkles in both pictures, whichever was tapped.
+void GameWrongPic::findDifference(size_t index, const Vec2& inPicture) {
     playEffect("sound/ui_base_4.mp3", false);
-    addSparkle(inLeft);
-    addSparkle(inRight);
+    addSparkle(leftPicture, inPicture);
+    addSparkle(rightPicture, inPicture);
     markOn(leftPicture, *differences[index]);
     markOn(rightPicture, *differences[index]);
     differences.erase(differences.begin() + static_cast<ptrdiff_t>(index));
@@ -294,10 +295,10 @@ void GameWrongPic::findDifference(size_t index, const Vec2& inLeft, const Vec2& 
     runAction(after(1.0f, [this] { restartWrongPic(true); }));
 }
 
-void GameWrongPic::addSparkle(const Vec2& at) {
+void GameWrongPic::addSparkle(Sprite* picture, const Vec2& inPicture) {
     auto sparkle = BlingBling::create({70, 70});
     sparkle->setAnchorPoint({0.5f, 0.5f});
-    sparkle->setPosition(at);
+    sparkle->setPosition(pictureLayer->convertToNodeSpace(picture->convertToWorldSpace(inPicture)));
     sparkle->setIdx(2);
     sparkle->setImg();
     sparkle->blingAction();

@@ -6,7 +6,6 @@
 #include "Classes/ScaleMenuItem.h"
 #include "Classes/Util.h"
 #include "Classes/popups/PopupBlocker.h"
-#include "engine/assets/FileUtils.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -53,12 +52,12 @@ bool AdAppPopup::setPopupInfo() {
         return false;
     }
     const PopupInfo& info = util->popupInfos[static_cast<size_t>(index)];
-    // The file the download stored: the name derived from the picture's URL.
-    pictureName_ = Util::getImageName(info.imgUrl + info.img);
+    // The file the download stored, named after the picture's URL.
+    picturePath_ = CommonRPC::picturePath(info.imgUrl + info.img);
     if (!pictureLoads()) {
         // An empty popup would put its close button under the store button: none at all, and
         // the slot stays for a day the picture is there.
-        log("AdAppPopup: the picture %s is missing or unreadable; no popup", pictureName_.c_str());
+        log("AdAppPopup: the picture %s is missing or unreadable; no popup", picturePath_.c_str());
         return false;
     }
     package_ = info.package;
@@ -68,9 +67,8 @@ bool AdAppPopup::setPopupInfo() {
 }
 
 bool AdAppPopup::pictureLoads() const {
-    if (!CommonRPC::isSafePictureName(pictureName_)) return false;
-    auto texture = TextureCache::getInstance()->addImage(
-        FileUtils::getInstance()->getWritablePath() + pictureName_);
+    if (picturePath_.empty()) return false;  // an unsafe name: never stored
+    auto texture = TextureCache::getInstance()->addImage(picturePath_);
     return texture && texture->pixelsWide() > 0;
 }
 
@@ -79,10 +77,7 @@ void AdAppPopup::makeBlockMenu() {
 }
 
 void AdAppPopup::setUi() {
-    std::string file = CommonRPC::isSafePictureName(pictureName_)
-                           ? FileUtils::getInstance()->getWritablePath() + pictureName_
-                           : "";
-    auto picture = file.empty() ? Sprite::create() : Sprite::create(file);
+    auto picture = picturePath_.empty() ? Sprite::create() : Sprite::create(picturePath_);
     picture->setAnchorPoint({0.5f, 0.5f});
     Size win = Director::getInstance()->getWinSize();
     picture->setPosition(win.width / 2, win.height / 2);

@@ -30,7 +30,7 @@ class AdAppPopup : public engine::Layer {
     void menuButtonCallback(engine::Object* sender);  // both buttons
     void moveAppStore(const std::string& package);    // opens the store, reports the click
 
-    const std::string& getPictureName() const { return pictureName_; }
+    const std::string& getPicturePath() const { return picturePath_; }
     const std::string& getPackage() const { return package_; }
     engine::Sprite* getPicture() const { return picture_; }
     engine::Label* getTextLabel() const { return textLabel_; }
@@ -45,7 +45,7 @@ class AdAppPopup : public engine::Layer {
     void addText();
     static void report(const std::string& action, const std::string& package);
 
-    std::string pictureName_;
+    std::string picturePath_;
     std::string package_;
     std::string text_;
     engine::LayerColor* dimLayer_ = nullptr;  // child of this popup

@@ -71,12 +71,12 @@ CommonPopup::~CommonPopup() = default;
 void CommonPopup::setNetworkErrorUI() {
     build({"common/img/popup/network/", "icon_wifi.png", 285,
            "네트워크 연결이 불안정해요.\n앱을 재실행해 주세요.",
-           "Something went wrong.\nPlease try again.", 173, false, "확인", "확인"});
+           "Something went wrong.\nPlease try again.", 173, false, "확인", "OK"});
 }
 
 void CommonPopup::setMaintanenceUI() {
     build({"common/img/popup/maintenance/", "icon_maintenance.png", 291, "서비스 점검 중이에요.",
-           "The app is current under\nmaintenance.", 187, true, "확인", "OK"});
+           "The app is currently under\nmaintenance.", 187, true, "확인", "OK"});
 }
 
 void CommonPopup::setRPCExceptionUI() {

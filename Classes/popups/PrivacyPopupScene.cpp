@@ -74,12 +74,12 @@ void PrivacyPopupScene::setUi() {
     Size size = panel->getContentSize();
 
     auto title = brownLabel(
-        korean_ ? "서비스 약관 / 개인정보 보호 정책" : "Term of Service / Privacy Policy", 31);
+        korean_ ? "서비스 약관 / 개인정보 보호 정책" : "Terms of Service / Privacy Policy", 31);
     title->setPosition(size.width / 2, size.height - 65);
     panel->addChild(title, 3);
 
     addRow(size.height - kTermsRowFromTop, kTermsFrameTag, "서비스 이용 약관 동의 (필수)",
-           "I've read and accept the terms of Service (Rquired)");
+           "I've read and accept the terms of Service (Required)");
     addRow(size.height - kPrivacyRowFromTop, kPrivacyFrameTag, "개인정보 수집 및 이용 동의 (필수)",
            "I've read and Accept the Privacy Policy (Required)");
 }

@@ -90,8 +90,8 @@ void generateCards(Output& out) {
     jobs.push_back(std::async(std::launch::async, [&out] { writeBackgrounds(out); }));
     jobs.push_back(std::async(std::launch::async,
                               [&out] { content::CardEnding::write(out, kFolder + "ed_1"); }));
-    out.write(kFolder + "snd_card_turn.mp3", Audio::mp3(cardTurnSound()));
-    out.write(kFolder + "snd_success.mp3", Audio::mp3(successSound()));
+    out.write(kFolder + "snd_card_turn.mp3", Audio::effectMp3(cardTurnSound()));
+    out.write(kFolder + "snd_success.mp3", Audio::effectMp3(successSound()));
     out.write(kFolder + "snd_good.mp3", Audio::mp3(goodSound()));
     out.write(kFolder + "narr_01.mp3",
               Audio::mp3(Audio::speak(

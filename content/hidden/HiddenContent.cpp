@@ -81,15 +81,14 @@ void generateHidden(Output& out) {
         }));
 
     content::HiddenEnding::skeleton().write(out, kFolder + "ed_2");
-    out.write(kFolder + "narr_01.mp3",
-              Audio::mp3(Audio::speak(
-                  "Can you find the hidden things? Look at the pictures at the bottom, "
-                  "then tap each one in the big picture!",
-                  65, 145)));
-    out.write(kFolder + "snd_success.mp3", Audio::mp3(successSound()));
+    out.write(
+        kFolder + "narr_01.mp3",
+        // short: a quick child finds the first easy scene before a long one ends
+        Audio::mp3(Audio::speak("Find the things shown at the bottom, and tap them!", 65, 145)));
+    out.write(kFolder + "snd_success.mp3", Audio::effectMp3(successSound()));
     out.write(kFolder + "snd_good.mp3",
               Audio::mp3(Audio::speak("Well done! You found them all!", 70, 150)));
-    out.write(kFolder + "snd_layer.mp3", Audio::mp3(slideSound()));
+    out.write(kFolder + "snd_layer.mp3", Audio::effectMp3(slideSound()));
 
     content::SheetBuilder sheet(kFolder + "data_item");
     sheet.add("hidden_c_1.png", mark(true));

@@ -52,7 +52,7 @@ std::vector<HiddenSceneDesign> outdoors() {
                {K::Cat, 300, 420, 84, p::orange},
                {K::Apple, 82, 210, 56, p::red},
                {K::Duck, 760, 250, 64, p::white},
-               {K::Bell, 480, 150, 62, p::yellow}}),
+               {K::Bell, 400, 190, 62, p::yellow}}),  // hung under the eaves
         scene("forest", B::Outdoor, 0x8fd3a8, 0xe8fff0, 0x5aa35a,
               {{K::PineTree, 90, 230, 280, kDarkLeaf},
                {K::PineTree, 300, 210, 300, kLeaf},
@@ -68,7 +68,7 @@ std::vector<HiddenSceneDesign> outdoors() {
                {K::Mushroom, 860, 390, 70, p::orange},
                {K::Teddy, 200, 390, 80, hex(0xd7a86e)},
                {K::Apple, 540, 200, 56, p::red},
-               {K::Bell, 770, 110, 56, p::yellow}}),
+               {K::Bell, 740, 190, 56, p::yellow}}),  // hung on the pine tree
         scene("garden", B::Outdoor, 0xffd1e8, 0xfff6fb, 0x7fd07a,
               {{K::Sun, 120, 90, 130, p::yellow},
                {K::Cloud, 520, 80, 150, p::white},

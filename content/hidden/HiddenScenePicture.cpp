@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace content {
 
@@ -50,8 +52,162 @@ void planks(Canvas& c, double top, Colour floor) {
 
 }  // namespace
 
+namespace {
+
+// The average colour of the ring between one and 1.6 radii around (x, y), outlines left out.
+Colour colourAround(const Image& image, double x, double y, double radius) {
+    double r = 0, g = 0, b = 0;
+    int counted = 0;
+    const int reach = static_cast<int>(radius * 1.6) + 1;
+    for (int py = std::max(0, int(y) - reach); py < std::min(image.height, int(y) + reach); ++py)
+        for (int px = std::max(0, int(x) - reach); px < std::min(image.width, int(x) + reach);
+             ++px) {
+            const double d = std::hypot(px - x, py - y);
+            const uint8_t* p = image.pixel(px, py);
+            if (d < radius || d >= radius * 1.6 || p[0] + p[1] + p[2] < 150) continue;
+            r += p[0], g += p[1], b += p[2];
+            ++counted;
+        }
+    if (counted == 0) return palette::white;
+    return {r / counted / 255, g / counted / 255, b / counted / 255, 1};
+}
+
+Colour mixed(Colour from, Colour to, double amount) {
+    return {from.r + (to.r - from.r) * amount, from.g + (to.g - from.g) * amount,
+            from.b + (to.b - from.b) * amount, 1};
+}
+
+double distance(Colour a, Colour b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+// A colour clearly unlike the thing's, for a look-alike the icon tells apart.
+Colour unlike(Colour thing, size_t salt) {
+    const Colour candidates[] = {palette::red,    palette::blue,   palette::green, palette::yellow,
+                                 palette::purple, palette::orange, palette::pink,  palette::sky};
+    constexpr size_t kCount = sizeof candidates / sizeof candidates[0];
+    for (size_t i = 0; i < kCount; ++i) {
+        const Colour c = candidates[(salt + i) % kCount];
+        if (distance(c, thing) > 0.9) return c;
+    }
+    return palette::white;
+}
+
+// Where the ground or floor begins, picture pixels: things below it stand, above it they float.
+double groundTop(Backdrop backdrop) {
+    switch (backdrop) {
+        case Backdrop::Indoor:
+            return 390;
+        case Backdrop::Underwater:
+            return 445;
+        case Backdrop::Space:
+            return 430;
+        case Backdrop::Beach:
+            return 370;
+        default:
+            return 330;
+    }
+}
+
+// What a thing stands partly behind, in the scene's own kind of place: a bush or a rock on the
+// ground, a cloud, a bubble or a small planet above it, a potted flower indoors.
+std::optional<HiddenScenePicture::Placed> coverFor(Backdrop backdrop, double x, double y,
+                                                   double size) {
+    using K = HiddenArt::Kind;
+    const bool standing = y >= groundTop(backdrop) - 40;
+    switch (backdrop) {
+        case Backdrop::Indoor:  // a potted flower, on the floor, a table or a shelf
+            return HiddenScenePicture::Placed{K::Flower, x, y, size, palette::pink};
+        case Backdrop::Underwater:
+            if (!standing) return HiddenScenePicture::Placed{K::Bubble, x, y, size, palette::white};
+            return HiddenScenePicture::Placed{K::Seaweed, x, y, size * 1.2, palette::green};
+        case Backdrop::Space:
+            if (!standing)
+                return HiddenScenePicture::Placed{K::Planet, x, y, size, palette::purple};
+            return HiddenScenePicture::Placed{K::Rock, x, y, size, palette::grey.lighter(0.2)};
+        default:
+            break;
+    }
+    if (!standing) {
+        const Colour cloud = backdrop == Backdrop::Night ? Colour::hex(0x9fa8da) : palette::white;
+        return HiddenScenePicture::Placed{K::Cloud, x, y, size * 1.2, cloud};
+    }
+    switch (backdrop) {
+        case Backdrop::Snow:
+        case Backdrop::Beach:
+            return HiddenScenePicture::Placed{K::Rock, x, y, size, Colour::hex(0xcfd8dc)};
+        case Backdrop::Night:
+            return HiddenScenePicture::Placed{K::Bush, x, y, size, Colour::hex(0x2e8b57)};
+        default:
+            return HiddenScenePicture::Placed{K::Bush, x, y, size, Colour::hex(0x4caf50)};
+    }
+}
+
+bool nearPlaced(const std::vector<HiddenScenePicture::Placed>& placed, double x, double y,
+                double size) {
+    for (const auto& p : placed)
+        if (std::hypot(p.x - x, p.y - y) < (p.size + size) * 0.6) return true;
+    return false;
+}
+
+}  // namespace
+
+double HiddenScenePicture::level(int number) {
+    constexpr int kEasyScenes = 3, kLast = 24;  // the first three as easy as it gets
+    return std::clamp(double(number - kEasyScenes + 1) / (kLast - kEasyScenes + 1), 0.0, 1.0);
+}
+
 HiddenScenePicture::HiddenScenePicture(HiddenSceneDesign design, int number)
-    : design_(std::move(design)), number_(number) {}
+    : design_(std::move(design)), number_(number) {
+    climbLadder();
+}
+
+void HiddenScenePicture::climbLadder() {
+    const double t = level(number_);
+    if (t <= 0) return;
+    auto& things = design_.hidden;
+    for (auto& thing : things)
+        thing.size = static_cast<int>(std::lround(thing.size * (1 - 0.3 * t)));
+    Canvas scenery(kWidth, kHeight);
+    paintScenery(scenery);
+    const Image around = scenery.toImage();
+    // Towards the colours of the ring of picture around it, step by step up the ladder, but
+    // never so far that the thing melts into them.
+    constexpr double kLeastContrast = 0.35;
+    for (auto& thing : things) {
+        const Colour place = colourAround(around, thing.x, thing.y, thing.size * 0.55);
+        const double apart = distance(thing.main, place);
+        if (apart <= kLeastContrast) continue;
+        const double wanted = apart * (1 - t) + kLeastContrast * t;
+        thing.main = mixed(thing.main, place, 1 - wanted / apart);
+    }
+    for (size_t k = 0; k < things.size(); ++k) {
+        if (t < 0.2 || (t < 0.4 && k % 2 == 1)) continue;
+        const auto& thing = things[k];
+        const double side = (k + static_cast<size_t>(number_)) % 2 ? 1 : -1;
+        if (auto cover = coverFor(design_.backdrop, thing.x + side * thing.size * 0.34,
+                                  thing.y + thing.size * 0.3, thing.size * (0.55 + 0.3 * t)))
+            covers_.push_back(*cover);
+    }
+    if (t < 0.3) return;
+    Scatter scatter(number_ + 201);
+    for (size_t k = 0; k < things.size(); ++k) {
+        if (t < 0.65 && k % 2 == 1) continue;
+        const auto& thing = things[k];
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            const double x = scatter.between(50, kW - 50);
+            const double y =
+                std::clamp(thing.y + scatter.between(-120, 120), 50.0, kH - kBarHeight - 40.0);
+            if (nearHidden(x, y, thing.size * 1.2) || nearPlaced(lookAlikes_, x, y, thing.size))
+                continue;
+            const Colour colour = mixed(unlike(thing.main, k + static_cast<size_t>(number_)),
+                                        colourAround(around, x, y, thing.size * 0.55), 0.3 * t);
+            lookAlikes_.push_back(
+                {thing.kind, x, y, thing.size * scatter.between(0.85, 1.1), colour});
+            break;
+        }
+    }
+}
 
 void HiddenScenePicture::paintBackdrop(Canvas& c) const {
     const HiddenSceneDesign& d = design_;
@@ -101,27 +257,23 @@ void HiddenScenePicture::paintBackdrop(Canvas& c) const {
 // on the ground or floor, things that float above it.
 void HiddenScenePicture::paintSmallProps(Canvas& c, Scatter& scatter) const {
     using K = HiddenArt::Kind;
-    struct Pool {
-        std::vector<K> kinds;
-        double groundTop;  // where the ground or floor begins, picture pixels
-    };
     const Backdrop b = design_.backdrop;
-    const Pool pool =
-        b == Backdrop::Indoor       ? Pool{{K::Book, K::Cup, K::Ball, K::Balloon}, 390}
-        : b == Backdrop::Underwater ? Pool{{K::Bubble, K::Rock, K::Shell, K::Bubble}, 445}
-        : b == Backdrop::Space      ? Pool{{K::Star, K::Planet, K::Rock, K::Star}, 430}
-        : b == Backdrop::Beach      ? Pool{{K::Shell, K::Rock, K::Cloud, K::Flower}, 370}
-        : b == Backdrop::Snow       ? Pool{{K::PineTree, K::Rock, K::Snowman, K::Cloud}, 330}
-                                    : Pool{{K::Flower, K::Bush, K::Mushroom, K::Rock}, 330};
+    const std::vector<K> kinds =
+        b == Backdrop::Indoor       ? std::vector<K>{K::Book, K::Cup, K::Ball, K::Balloon}
+        : b == Backdrop::Underwater ? std::vector<K>{K::Bubble, K::Rock, K::Shell, K::Bubble}
+        : b == Backdrop::Space      ? std::vector<K>{K::Star, K::Planet, K::Rock, K::Star}
+        : b == Backdrop::Beach      ? std::vector<K>{K::Shell, K::Rock, K::Cloud, K::Flower}
+        : b == Backdrop::Snow       ? std::vector<K>{K::PineTree, K::Rock, K::Snowman, K::Cloud}
+                                    : std::vector<K>{K::Flower, K::Bush, K::Mushroom, K::Rock};
+    const double ground = groundTop(b);
     const Colour tints[] = {palette::pink, palette::purple, palette::orange,
                             palette::teal, palette::sky,    palette::red};
     for (int i = 0; i < 40; ++i) {
-        const K kind = pool.kinds[static_cast<size_t>(i) % pool.kinds.size()];
+        const K kind = kinds[static_cast<size_t>(i) % kinds.size()];
         const bool floats = kind == K::Bubble || kind == K::Star || kind == K::Planet ||
                             kind == K::Cloud || kind == K::Balloon;
         const double x = scatter.between(30, kW - 30);
-        const double y = floats ? scatter.between(50, pool.groundTop - 60)
-                                : scatter.between(pool.groundTop, 480);
+        const double y = floats ? scatter.between(50, ground - 60) : scatter.between(ground, 480);
         const double size = scatter.between(34, 54);
         if (isHiddenKind(kind) || nearHidden(x, y, size)) continue;
         const Colour tint = kind == K::Cloud                         ? palette::white
@@ -203,26 +355,46 @@ void HiddenScenePicture::paintHidden(Canvas& c, size_t skip) const {
     }
 }
 
-Canvas HiddenScenePicture::bare() const {
-    Canvas c(kWidth, kHeight);
+void HiddenScenePicture::paintScenery(Canvas& c) const {
     paintBackdrop(c);
     paintFiller(c);
     for (const auto& t : design_.props)
         HiddenArt::draw(c, t.kind, t.x, t.y, t.size, t.main);
     Scatter scatter(number_ + 101);
     paintSmallProps(c, scatter);
+}
+
+Canvas HiddenScenePicture::bare() const {
+    Canvas c(kWidth, kHeight);
+    paintScenery(c);
+    for (const Placed& p : lookAlikes_)
+        HiddenArt::draw(c, p.kind, p.x, p.y, p.size, p.colour);
     return c;
 }
 
 Canvas HiddenScenePicture::full() const {
-    Canvas c = bare();
-    paintHidden(c, design_.hidden.size());
-    return c;
+    return without(design_.hidden.size());
 }
 
 Canvas HiddenScenePicture::without(size_t hidden) const {
     Canvas c = bare();
     paintHidden(c, hidden);
+    for (const Placed& p : covers_)
+        HiddenArt::draw(c, p.kind, p.x, p.y, p.size, p.colour);
+    return c;
+}
+
+Canvas HiddenScenePicture::thing(size_t hidden) const {
+    Canvas c(kWidth, kHeight);
+    const auto& t = design_.hidden[hidden];
+    HiddenArt::draw(c, t.kind, t.x, t.y, t.size, t.main);
+    return c;
+}
+
+Canvas HiddenScenePicture::cover() const {
+    Canvas c(kWidth, kHeight);
+    for (const Placed& p : covers_)
+        HiddenArt::draw(c, p.kind, p.x, p.y, p.size, p.colour);
     return c;
 }
 

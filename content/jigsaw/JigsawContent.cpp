@@ -65,8 +65,8 @@ void generateJigsaw(Output& out) {
         }));
     writeSheet(out);
     writeBackgrounds(out);
-    out.write(kFolder + "snd_click.mp3", Audio::mp3(pickUpSound()));
-    out.write(kFolder + "snd_success.mp3", Audio::mp3(successSound()));
+    out.write(kFolder + "snd_click.mp3", Audio::effectMp3(pickUpSound()));
+    out.write(kFolder + "snd_success.mp3", Audio::effectMp3(successSound()));
     out.write(kFolder + "narr_01.mp3",
               Audio::mp3(Audio::speak("Let's do a jigsaw puzzle! Drag the pieces onto the board.",
                                       65, 145)));

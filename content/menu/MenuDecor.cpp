@@ -1,5 +1,7 @@
 #include "content/menu/MenuDecor.h"
 
+#include "content/shared/Splash.h"
+
 #include <cairo.h>
 
 #include <cmath>
@@ -19,7 +21,7 @@ Canvas MenuDecor::title() {
     // The logo's centre is at (810, 90) in the window; the picture's top is 372 above its bottom.
     const double cx = 810, cy = kTitleHeight - 96;
     c.roundedRect(cx - 190, cy - 62, 380, 124, 40, palette::white.withAlpha(0.92), kInk, 5);
-    const std::string word = "Play Land";
+    const std::string word = shared::kAppTitle;
     const Colour letters[] = {palette::red,   palette::orange, palette::yellow,
                               palette::green, palette::white,  palette::teal,
                               palette::blue,  palette::purple, palette::pink};

@@ -185,13 +185,22 @@ void writeMp3(Output& out, const std::string& path, const Sound& sound, int kbps
     out.write(path, Audio::mp3(sound, kbps));
 }
 
+// The games' music plays at 0.7 under voices about -19 dB loud; levelled here it stays clearly
+// beneath the quietest of them.
+constexpr double kGameMusicLoudnessDb = -24;
+
+Sound levelled(Sound music) {
+    music.levelTo(kGameMusicLoudnessDb);
+    return music;
+}
+
 }  // namespace
 
 void writeSharedSounds(Output& out) {
     writeMp3(out, "title.mp3", titleSound());
     writeMp3(out, "back.mp3", menuMusic(), 128);
-    writeMp3(out, "sound/play0.mp3", playMusic(), 128);
-    writeMp3(out, "sound/end.mp3", endMusic(), 128);
+    writeMp3(out, "sound/play0.mp3", levelled(playMusic()), 128);
+    writeMp3(out, "sound/end.mp3", levelled(endMusic()), 128);
 
     writeMp3(out, "sound/ui_base_1.mp3", pop(900, 420, 0.16, 18));  // the pause panel opens
     writeMp3(out, "sound/ui_base_2.mp3", pop(520, 1040, 0.1, 28));  // a button

@@ -30,7 +30,7 @@ const GameTexts kGames[8] = {
      "What a beautiful picture!\nYou are a great artist!",
      {210, 420, 150, 0, 1},
      {820, 430, -140, 0, 2},
-     {850, 440, 160, -10, 1}},
+     {957, 386, 116, -10, 1}},  // right of the picture frame, under the crayon friend
     {"Let's put the stickers in place!",
      "All the stickers are in place!\nWell done!",
      {210, 420, 150, 0, 2},

@@ -4,7 +4,7 @@
 
 namespace content::shared {
 
-inline constexpr const char* kAppTitle = "Happy Game Box";
+inline constexpr const char* kAppTitle = "Play Land";
 
 Canvas drawSplash();  // "main.jpg", the 1024 x 614 launch picture
 void drawCloud(Canvas& c, double cx, double cy, double scale);

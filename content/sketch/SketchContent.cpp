@@ -65,9 +65,9 @@ Sound goodSound() {
     for (int i = 0; i < 5; ++i)
         notes.push_back({i * 0.1, 0.35, melody[i], 105, 0});
     for (int key : {72, 76, 79})
-        notes.push_back({0.6, 0.9, key, 85, 1});
-    Sound s = Audio::midi(notes, {{0, 9}, {1, 10}}, 0.8);
-    s.mix(Audio::speak("Hooray!", 75, 150), 1.0, 0.9);
+        notes.push_back({0.6, 0.6, key, 85, 1});
+    Sound s = Audio::midi(notes, {{0, 9}, {1, 10}}, 0.4);
+    s.mix(Audio::speak("Hooray!", 75, 150), 0.7, 0.9);  // over before the ending speaks
     s.normalize();
     return s;
 }

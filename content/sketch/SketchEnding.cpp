@@ -73,15 +73,20 @@ Canvas pictureFrame() {
     for (double x : {border + 2, w - border - 2.0})
         for (double y : {border + 2, windowY + SketchEnding::kWindowHeight + 8})
             c.star(x, y, 16, 7, 5, white, outline, 3);
-    // the ribbon below
-    const double ry = h - 44;
-    c.polygon({{w / 2.0 - 190, ry - 6}, {w / 2.0 - 230, ry + 18}, {w / 2.0 - 190, ry + 40}},
-              Colour::hex(0xd63a4a), outline, 4);
-    c.polygon({{w / 2.0 + 190, ry - 6}, {w / 2.0 + 230, ry + 18}, {w / 2.0 + 190, ry + 40}},
-              Colour::hex(0xd63a4a), outline, 4);
-    c.roundedRect(w / 2.0 - 200, ry - 14, 400, 50, 16, red, outline, 5);
+    // the ribbon across the frame's lower edge, clear of the ending's text below it
+    const double ry = frameHeight - 2, half = 170;
+    const Colour tail = Colour::hex(0xd63a4a);
+    c.polygon({{w / 2.0 - half + 10, ry - 14},
+               {w / 2.0 - half - 26, ry + 4},
+               {w / 2.0 - half + 10, ry + 22}},
+              tail, outline, 4);
+    c.polygon({{w / 2.0 + half - 10, ry - 14},
+               {w / 2.0 + half + 26, ry + 4},
+               {w / 2.0 + half - 10, ry + 22}},
+              tail, outline, 4);
+    c.roundedRect(w / 2.0 - half, ry - 20, 2 * half, 40, 14, red, outline, 5);
     for (int i = 0; i < 3; ++i)
-        c.star(w / 2.0 - 60 + i * 60, ry + 11, 16, 7, 5, yellow, outline, 3);
+        c.star(w / 2.0 - 50 + i * 50, ry, 13, 6, 5, yellow, outline, 3);
     return c;
 }
 

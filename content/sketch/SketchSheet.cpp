@@ -2,7 +2,11 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "content/toolkit/Icons.h"
 #include "content/toolkit/Widgets.h"
@@ -105,8 +109,54 @@ Canvas button(int index) {
     return c;
 }
 
-// A round soft dab: opaque in the middle, fading at the rim, so strokes look like paint.
-Canvas dab() {
+// A fixed pseudo-random value in 0..1 for a whole-number point: the same every run.
+double grainHash(int x, int y) {
+    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return ((h ^ (h >> 16)) & 0xffffu) / 65535.0;
+}
+
+// Grain of about `cell` pixels: the hashes at the corners of its cell, smoothly blended.
+double grain(double x, double y, double cell) {
+    const double gx = x / cell, gy = y / cell;
+    const int x0 = static_cast<int>(std::floor(gx)), y0 = static_cast<int>(std::floor(gy));
+    const double fx = gx - x0, fy = gy - y0;
+    const double sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+    const double top = grainHash(x0, y0) + (grainHash(x0 + 1, y0) - grainHash(x0, y0)) * sx;
+    const double bottom =
+        grainHash(x0, y0 + 1) + (grainHash(x0 + 1, y0 + 1) - grainHash(x0, y0 + 1)) * sx;
+    return top + (bottom - top) * sy;
+}
+
+// A wax crayon's dab: solid in the middle, then a band of wax specks that thin out towards a
+// slightly uneven rim. Along a stroke the dabs overlap, so the middle of the stroke is solid
+// colour (what the eraser rubs out cleanly too) and its sides keep specks of paper between the
+// wax, fewer near the middle and more towards the edge.
+Canvas crayonDab() {
+    const int size = SketchSheet::kDabSize;
+    const double r = size / 2.0, solid = 0.45;
+    Image image{size, size, std::vector<uint8_t>(static_cast<size_t>(size) * size * 4, 255)};
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const double dx = x + 0.5 - r, dy = y + 0.5 - r;
+            const double d = std::hypot(dx, dy) / r, angle = std::atan2(dy, dx);
+            const double rim = 0.84 + 0.16 * grain(angle * 7 + 20, 3.5, 1.0);
+            double alpha = 0;
+            if (d <= solid) {
+                alpha = 1;
+            } else if (d < rim) {
+                const double t = (d - solid) / (rim - solid);
+                const double wax = 0.7 * grain(x, y, 3.0) + 0.3 * grainHash(x, y);
+                alpha = wax > 0.42 + 0.3 * t ? 1.0 : 0.0;
+            }
+            image.pixel(x, y)[3] = static_cast<uint8_t>(std::lround(alpha * 255));
+        }
+    }
+    return Canvas::fromImage(image);
+}
+
+// The eraser's dab: round and soft, so it rubs out cleanly without specks.
+Canvas eraserDab() {
     const int size = SketchSheet::kDabSize;
     Canvas c(size, size);
     const double r = size / 2.0;
@@ -133,7 +183,8 @@ void SketchSheet::addFrames(SheetBuilder& sheet) {
         sheet.add("sketch_p_" + std::to_string(i + 1) + ".png", pen(i));
     for (int i = 0; i < 4; ++i)
         sheet.add("sketch_q_" + std::to_string(i + 1) + ".png", button(i));
-    sheet.add("sketch_s_3.png", dab());
+    sheet.add("sketch_s_3.png", crayonDab());
+    sheet.add("sketch_s_4.png", eraserDab());
 }
 
 }  // namespace content

@@ -5,7 +5,7 @@
 namespace content {
 
 // The frames of the sketch book's sheet "data_item": the palette bar, the 13 pens in the
-// game's pen colours, the undo, redo, clear and save buttons, and the soft brush dab.
+// game's pen colours, the undo, redo, clear and save buttons, the crayon dab and the eraser's soft dab.
 class SketchSheet {
   public:
     static constexpr int kPenCount = 13;

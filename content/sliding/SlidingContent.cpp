@@ -34,18 +34,22 @@ void writeBackgrounds(Output& out) {
 }
 
 void writeSounds(Output& out) {
-    const std::pair<const char*, content::Sound (*)()> sounds[] = {
+    const std::pair<const char*, content::Sound (*)()> effects[] = {
         {"snd_piece_move.mp3", SlidingSounds::pieceMove},
         {"snd_time.mp3", SlidingSounds::halfTime},
         {"snd_alarm.mp3", SlidingSounds::alarm},
+        {"snd_success.mp3", SlidingSounds::success},
+    };
+    for (const auto& [file, make] : effects)
+        out.write(kFolder + file, Audio::effectMp3(make()));
+    const std::pair<const char*, content::Sound (*)()> voices[] = {
         {"snd_tollin_smile.mp3", SlidingSounds::kittenSmile},
         {"snd_tollin_fail.mp3", SlidingSounds::kittenFail},
         {"snd_tollin_success.mp3", SlidingSounds::kittenSuccess},
-        {"snd_success.mp3", SlidingSounds::success},
         {"snd_replay.mp3", SlidingSounds::replay},
         {"narr_01.mp3", SlidingSounds::narration},
     };
-    for (const auto& [file, make] : sounds)
+    for (const auto& [file, make] : voices)
         out.write(kFolder + file, Audio::mp3(make()));
 }
 

@@ -61,19 +61,23 @@ void writeMp3(Output& out, const std::string& path, const Sound& sound) {
     out.write(path, Audio::mp3(sound));
 }
 
+void writeEffect(Output& out, const std::string& path, const Sound& sound) {
+    out.write(path, Audio::effectMp3(sound));
+}
+
 }  // namespace
 
 void SpotSounds::write(Output& out, const std::string& folder) {
-    writeMp3(out, folder + "narr_01.mp3",
-             voice("Find what is different in the two pictures, before the fuse burns down!"));
+    // Said in under 2 s: the little bomb laughs 2 s after it starts.
+    writeMp3(out, folder + "narr_01.mp3", voice("Find the differences!"));
     writeMp3(out, folder + "snd_tollin_smile.mp3", voice("Hee hee! Can you find them all?", 85));
-    writeMp3(out, folder + "snd_time.mp3", ticking());
-    writeMp3(out, folder + "snd_bomb.mp3", boom());
+    writeEffect(out, folder + "snd_time.mp3", ticking());
+    writeEffect(out, folder + "snd_bomb.mp3", boom());
     writeMp3(out, folder + "snd_tollin_bomb.mp3", voice("Oh no! Boom!", 85));
-    writeMp3(out, folder + "snd_success.mp3", fanfare());
+    writeEffect(out, folder + "snd_success.mp3", fanfare());
     writeMp3(out, folder + "snd_good.mp3", voice("Good job! You found them all!"));
     writeMp3(out, folder + "snd_replay.mp3", voice("Let's try the next one!"));
-    writeMp3(out, folder + "snd_layer.mp3", swoosh());
+    writeEffect(out, folder + "snd_layer.mp3", swoosh());
 }
 
 }  // namespace content

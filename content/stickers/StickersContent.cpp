@@ -85,8 +85,8 @@ void generateStickers(Output& out) {
     for (const stickers::SheetLayout& layout : stickers::kSheetLayouts)
         jobs.push_back(
             std::async(std::launch::async, [&out, &layout] { writeSheet(out, layout); }));
-    out.write(kFolder + "sound/snd_click.mp3", Audio::mp3(pickUpSound()));
-    out.write(kFolder + "sound/snd_success.mp3", Audio::mp3(successSound()));
+    out.write(kFolder + "sound/snd_click.mp3", Audio::effectMp3(pickUpSound()));
+    out.write(kFolder + "sound/snd_success.mp3", Audio::effectMp3(successSound()));
     out.write(kFolder + "narr_01.mp3",
               Audio::mp3(Audio::speak(
                   "Let's play with stickers! Drag each sticker onto its shadow.", 65, 145)));

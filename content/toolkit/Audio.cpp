@@ -340,6 +340,11 @@ std::vector<uint8_t> Audio::mp3(const Sound& sound, int kbps) {
     return encodeMp3(sound, kbps, false);
 }
 
+std::vector<uint8_t> Audio::effectMp3(Sound sound) {
+    sound.levelTo(Sound::kEffectLoudnessDb);
+    return mp3(sound);
+}
+
 std::vector<uint8_t> Audio::mp3Gapless(const Sound& sound, int kbps) {
     return encodeMp3(sound, kbps, true);
 }

@@ -42,6 +42,8 @@ class Audio {
                       double endFrequency = 0, double decay = 6.0, uint32_t seed = 1);
 
     static std::vector<uint8_t> mp3(const Sound& sound, int kbps = 96);  // no ID3 tags
+    // A game's effect at the loudness all effects share.
+    static std::vector<uint8_t> effectMp3(Sound sound);
     // With the encoder's information frame, which names its delay and padding: a decoder that
     // reads it gives back exactly the samples given, so a loop has no gap and a note starts
     // on its first sample.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace content {
 
@@ -9,6 +10,20 @@ namespace {
 
 size_t toSamples(double seconds) {
     return static_cast<size_t>(std::max(0.0, std::round(seconds * Sound::kRate)));
+}
+
+// Mean power of each 50 ms stretch.
+std::vector<double> stretchPowers(const std::vector<float>& samples) {
+    const size_t stretch = toSamples(0.05);
+    std::vector<double> powers;
+    for (size_t start = 0; start < samples.size(); start += stretch) {
+        const size_t end = std::min(samples.size(), start + stretch);
+        double sum = 0;
+        for (size_t i = start; i < end; ++i)
+            sum += double(samples[i]) * samples[i];
+        powers.push_back(sum / double(end - start));
+    }
+    return powers;
 }
 
 }  // namespace
@@ -37,6 +52,27 @@ void Sound::gain(double factor) {
 void Sound::normalize(double peakLevel) {
     const double loudest = peak();
     if (loudest > 0) gain(peakLevel / loudest);
+}
+
+double Sound::loudness() const {
+    const std::vector<double> powers = stretchPowers(samples_);
+    const double loudest = powers.empty() ? 0 : *std::max_element(powers.begin(), powers.end());
+    if (loudest <= 0) return -120;
+    double sum = 0;
+    int counted = 0;
+    for (double p : powers) {
+        if (p < loudest / 1000) continue;
+        sum += p;
+        ++counted;
+    }
+    return 10 * std::log10(sum / counted);
+}
+
+void Sound::levelTo(double decibels, double maxPeak) {
+    const double loudest = peak();
+    if (loudest <= 0) return;
+    const double factor = std::pow(10.0, (decibels - loudness()) / 20);
+    gain(std::min(factor, maxPeak / loudest));
 }
 
 void Sound::fade(double inSeconds, double outSeconds) {

@@ -9,6 +9,8 @@ namespace content {
 class Sound {
   public:
     static constexpr int kRate = 44100;
+    // The loudness every game's effects share, so a fanfare is as loud in one game as in the next.
+    static constexpr double kEffectLoudnessDb = -18;
 
     Sound() = default;
     explicit Sound(double seconds);  // silence
@@ -22,6 +24,10 @@ class Sound {
     void append(const Sound& other, double gapSeconds = 0);
     void gain(double factor);
     void normalize(double peak = 0.89);  // scale so the loudest sample is `peak`
+    // Scales to `decibels` of loudness (the mean power of the 50 ms stretches within 30 dB of the
+    // loudest), never beyond `maxPeak`.
+    void levelTo(double decibels, double maxPeak = 0.92);
+    double loudness() const;
     void fade(double inSeconds, double outSeconds);
     void trimTo(double seconds);  // cut or pad with silence
     double peak() const;

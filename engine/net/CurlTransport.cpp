@@ -8,39 +8,50 @@ std::unique_ptr<HttpTransport> HttpTransport::create() {
     return std::make_unique<CurlTransport>();
 }
 
-CurlTransport::CurlTransport() : worker_([this] { runWorker(); }) {}
-
 CurlTransport::~CurlTransport() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
-    session_.cancel();
-    jobQueued_.notify_all();
-    worker_.join();
+    for (auto& lane : lanes_) {
+        if (!lane) continue;
+        lane->session.cancel();
+        lane->jobQueued.notify_all();
+    }
+    for (auto& lane : lanes_)
+        if (lane) lane->worker.join();
 }
 
 void CurlTransport::start(std::uint64_t id, HttpTransfer transfer) {
+    Lane* lane = nullptr;
     {
         std::lock_guard lock(mutex_);
-        jobs_.push_back({id, std::move(transfer)});
+        auto& slot = lanes_[static_cast<size_t>(transfer.lane)];
+        if (!slot) {
+            slot = std::make_unique<Lane>();
+            Lane* made = slot.get();
+            made->worker = std::thread([this, made] { runWorker(*made); });
+        }
+        lane = slot.get();
+        lane->jobs.push_back({id, std::move(transfer)});
     }
-    jobQueued_.notify_one();
+    lane->jobQueued.notify_one();
 }
 
-bool CurlTransport::nextJob(Job& job) {
+bool CurlTransport::nextJob(Lane& lane, Job& job) {
     std::unique_lock lock(mutex_);
-    jobQueued_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+    lane.jobQueued.wait(lock, [&] { return stopping_ || !lane.jobs.empty(); });
     if (stopping_) return false;
-    job = std::move(jobs_.front());
-    jobs_.pop_front();
+    job = std::move(lane.jobs.front());
+    lane.jobs.pop_front();
     return true;
 }
 
-void CurlTransport::runWorker() {
+void CurlTransport::runWorker(Lane& lane) {
     Job job;
-    while (nextJob(job)) {
-        HttpResult result = session_.perform(job.transfer);
+    while (nextJob(lane, job)) {
+        HttpResult result = lane.session.perform(job.transfer);
+        result.applyCheck(job.transfer.check);
         {
             std::lock_guard lock(mutex_);
             if (stopping_) return;

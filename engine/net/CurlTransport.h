@@ -1,8 +1,11 @@
 #pragma once
-// The desktop's transport: one worker thread runs the queued transfers through a CurlSession.
+// The desktop's transport: each lane has a worker thread that runs its queued transfers through
+// a CurlSession of its own. A lane's thread starts with the lane's first transfer.
 
+#include <array>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -13,7 +16,7 @@ namespace engine {
 
 class CurlTransport : public HttpTransport {
   public:
-    CurlTransport();
+    CurlTransport() = default;
     ~CurlTransport() override;
 
     void start(std::uint64_t id, HttpTransfer transfer) override;
@@ -25,20 +28,22 @@ class CurlTransport : public HttpTransport {
         std::uint64_t id = 0;
         HttpTransfer transfer;
     };
+    struct Lane {
+        std::deque<Job> jobs;
+        std::condition_variable jobQueued;
+        CurlSession session;
+        std::thread worker;
+    };
 
-    void runWorker();
-    bool nextJob(Job& job);
+    void runWorker(Lane& lane);
+    bool nextJob(Lane& lane, Job& job);
 
-    std::mutex mutex_;
-    std::condition_variable jobQueued_;
+    std::mutex mutex_;  // guards every lane's jobs, done_ and stopping_
     std::condition_variable jobDone_;
-    std::deque<Job> jobs_;
+    std::array<std::unique_ptr<Lane>, kLanes> lanes_;
     std::vector<Finished>
         done_;  // a vector: handing over an empty one each frame allocates nothing
     bool stopping_ = false;
-
-    CurlSession session_;
-    std::thread worker_;  // last: starts after everything it uses exists
 };
 
 }  // namespace engine

@@ -166,16 +166,27 @@ std::unique_ptr<HttpTransport> HttpTransport::create() {
     return std::make_unique<FetchTransport>();
 }
 
-FetchTransport::FetchTransport() : session_(gp_fetch_open()) {}
+FetchTransport::FetchTransport() {
+    session(0);
+}
 
 FetchTransport::~FetchTransport() {
-    gp_fetch_close(session_);
+    for (int session : sessions_)
+        if (session != 0) gp_fetch_close(session);
+}
+
+int FetchTransport::session(int lane) {
+    int& session = sessions_[static_cast<size_t>(lane)];
+    if (session == 0) session = gp_fetch_open();
+    return session;
 }
 
 void FetchTransport::start(std::uint64_t id, HttpTransfer transfer) {
+    if (transfer.check) checks_[id] = std::move(transfer.check);
     const std::string headers = joinedLines(transfer.headers);
-    gp_fetch_start(session_, static_cast<double>(id), transfer.post ? 1 : 0, transfer.url.c_str(),
-                   transfer.body.data(), static_cast<int>(transfer.body.size()), headers.c_str(),
+    gp_fetch_start(session(transfer.lane), static_cast<double>(id), transfer.post ? 1 : 0,
+                   transfer.url.c_str(), transfer.body.data(),
+                   static_cast<int>(transfer.body.size()), headers.c_str(),
                    static_cast<double>(transfer.totalTimeout.count()),
                    static_cast<double>(transfer.maxReplyBytes));
 }
@@ -184,29 +195,38 @@ std::vector<HttpTransport::Finished> FetchTransport::takeFinished() {
     std::vector<Finished> finished;
     double id = 0;
     int status = 0, bodySize = 0, errorSize = 0;
-    while (gp_fetch_take(session_, &id, &status, &bodySize, &errorSize)) {
-        Finished f;
-        f.id = static_cast<std::uint64_t>(id);
-        f.result.statusCode = status;
-        f.result.body.resize(static_cast<size_t>(bodySize));
-        std::string error(static_cast<size_t>(errorSize) + 1, '\0');
-        gp_fetch_copy_taken(session_, f.result.body.data(), error.data(), errorSize + 1);
-        error.resize(static_cast<size_t>(errorSize));
-        if (!error.empty()) {
-            f.result.errorText = std::move(error);
-            f.result.body.clear();
-        } else if (status < 200 || status > 299) {
-            f.result.errorText = "HTTP status " + std::to_string(status);
-        } else {
-            f.result.succeeded = true;
+    for (int session : sessions_) {
+        if (session == 0) continue;
+        while (gp_fetch_take(session, &id, &status, &bodySize, &errorSize)) {
+            Finished f;
+            f.id = static_cast<std::uint64_t>(id);
+            f.result.statusCode = status;
+            f.result.body.resize(static_cast<size_t>(bodySize));
+            std::string error(static_cast<size_t>(errorSize) + 1, '\0');
+            gp_fetch_copy_taken(session, f.result.body.data(), error.data(), errorSize + 1);
+            error.resize(static_cast<size_t>(errorSize));
+            if (!error.empty()) {
+                f.result.errorText = std::move(error);
+                f.result.body.clear();
+            } else if (status < 200 || status > 299) {
+                f.result.errorText = "HTTP status " + std::to_string(status);
+            } else {
+                f.result.succeeded = true;
+            }
+            if (auto check = checks_.find(f.id); check != checks_.end()) {
+                f.result.applyCheck(check->second);
+                checks_.erase(check);
+            }
+            finished.push_back(std::move(f));
         }
-        finished.push_back(std::move(f));
     }
     return finished;
 }
 
 bool FetchTransport::waitForFinished(std::chrono::milliseconds /*timeout*/) {
-    return gp_fetch_has_finished(session_) != 0;
+    for (int session : sessions_)
+        if (session != 0 && gp_fetch_has_finished(session) != 0) return true;
+    return false;
 }
 
 }  // namespace engine

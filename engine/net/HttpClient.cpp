@@ -1,5 +1,6 @@
 #include "engine/net/HttpClient.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -54,8 +55,10 @@ void HttpClient::send(Ref<HttpRequest> request) {
     transfer.body = request->body();
     transfer.headers = request->headers();
     transfer.connectTimeout = connectTimeout_;
-    transfer.totalTimeout = readTimeout_;
+    transfer.totalTimeout = request->timeout().count() > 0 ? request->timeout() : readTimeout_;
     transfer.maxReplyBytes = maxReplyBytes_;
+    transfer.lane = std::clamp(request->lane(), 0, HttpTransport::kLanes - 1);
+    transfer.check = request->replyCheck();
     const std::uint64_t id = nextTransferId_++;
     inFlight_[id] = std::move(request);
     transport_->start(id, std::move(transfer));

@@ -1,5 +1,6 @@
 #pragma once
-// The engine's HTTP client. Requests run in order, one at a time, on the platform's transport
+// The engine's HTTP client. Requests run in order, one at a time on each lane (see
+// HttpRequest::setLane), on the platform's transport
 // (a network thread on the desktop, the browser's fetch on the web); finished responses wait
 // until the main loop calls dispatchPendingResponses() (the director does at the start of each
 // step), so every callback runs on the main thread.

@@ -11,6 +11,17 @@ struct HttpResult {
     long statusCode = 0;     // 0 when no status line arrived
     std::vector<char> body;  // empty when the reply was too large
     std::string errorText;   // empty when succeeded
+
+    // Runs a transfer's reply check on a reply that succeeded; its answer fails the result.
+    template <class Check>
+    void applyCheck(const Check& check) {
+        if (!succeeded || !check) return;
+        std::string problem = check(body);
+        if (problem.empty()) return;
+        succeeded = false;
+        errorText = std::move(problem);
+        body.clear();
+    }
 };
 
 }  // namespace engine

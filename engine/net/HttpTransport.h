@@ -1,6 +1,7 @@
 #pragma once
-// Where HttpClient's transfers run. Transfers run one at a time in the order they were started;
-// finished ones wait inside the transport until the main thread takes them. Destroying the
+// Where HttpClient's transfers run. The transfers of one lane run one at a time in the order they
+// were started, the lanes side by side; finished ones wait inside the transport until the main
+// thread takes them. Destroying the
 // transport ends the transfer in flight and drops the queued and finished ones.
 // One backend is compiled in, and create() makes it: CurlTransport (libcurl on a worker
 // thread) on the desktop, FetchTransport (the browser's fetch, no thread) on the web.
@@ -21,6 +22,8 @@ class HttpTransport {
         std::uint64_t id = 0;
         HttpResult result;
     };
+
+    static constexpr int kLanes = 4;
 
     static std::unique_ptr<HttpTransport> create();
     virtual ~HttpTransport() = default;

@@ -10,6 +10,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -24,8 +25,11 @@ namespace {
 
 // Numbers arrive as their text and are converted with from_chars: exact, and clear of the
 // JSON library's full-precision path, which reads out of bounds on some long mantissas.
-constexpr unsigned kParseFlags =
-    rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseNanAndInfFlag;
+// Iterative: the reader keeps its own stack on the heap, so no depth of nesting can exhaust the
+// thread's stack; the collector still stops at kMaxNesting, as no setting is nested at all.
+constexpr unsigned kParseFlags = rapidjson::kParseNumbersAsStringsFlag |
+                                 rapidjson::kParseNanAndInfFlag | rapidjson::kParseIterativeFlag;
+constexpr int kMaxNesting = 32;
 // Not-a-number and infinities are written as such rather than breaking the document.
 constexpr unsigned kWriteFlags = rapidjson::kWriteNanAndInfFlag;
 using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>,
@@ -106,6 +110,7 @@ class SettingsCollector
     std::map<std::string, SettingsStore::Value> values;
     std::vector<std::string> skipped;  // keys of values no setting can hold
     bool topIsObject = false;
+    bool tooDeep = false;  // reading stopped at kMaxNesting
 
     bool Null() { return scalar(std::nullopt); }
     bool Bool(bool b) { return scalar(SettingsStore::Value(b)); }
@@ -129,6 +134,7 @@ class SettingsCollector
         return scalar(SettingsStore::Value(std::string(text, length)));
     }
     bool StartObject() {
+        if (!deeper()) return false;
         if (depth_++ == 0) {
             topIsObject = true;
             return true;
@@ -144,12 +150,18 @@ class SettingsCollector
     }
     bool EndObject(rapidjson::SizeType) { return end(); }
     bool StartArray() {
+        if (!deeper()) return false;
         if (depth_++ == 0) return true;  // not an object: nothing is kept
         return nested();
     }
     bool EndArray(rapidjson::SizeType) { return end(); }
 
   private:
+    bool deeper() {
+        if (depth_ < kMaxNesting) return true;
+        tooDeep = true;
+        return false;  // ends the reading there, like other damage
+    }
     // NaN and the infinities, which the writer stores as such; a number out of range is no
     // setting (from_chars refuses it) and stops the reading like other damage.
     bool specialNumber(std::string_view text) {
@@ -190,6 +202,24 @@ void keepDamagedCopy(const std::string& path, const std::string& text) {
     if (!AtomicFile::write(copy, text.data(), text.size()))
         log("SettingsStore: could not keep a copy of the damaged file as %s", copy.c_str());
 }
+// A process killed in the middle of a flush leaves its temporary file (the target's name with
+// ".tmp-" and six letters) behind; the next start removes those of this file.
+void removeLeftTemporaries(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const std::string prefix = target.filename().string() + ".tmp-";
+    const size_t nameLength = prefix.size() + 6;
+    std::error_code error;
+    fs::directory_iterator entries(target.parent_path().empty() ? "." : target.parent_path(),
+                                   error);
+    for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+        const std::string name = entries->path().filename().string();
+        if (name.size() != nameLength || name.compare(0, prefix.size(), prefix) != 0) continue;
+        std::error_code removeError;
+        if (entries->is_regular_file(removeError) && fs::remove(entries->path(), removeError))
+            log("SettingsStore: removed %s, left by an interrupted write", name.c_str());
+    }
+}
 }  // namespace
 
 SettingsStore* SettingsStore::getInstance() {
@@ -217,6 +247,7 @@ void SettingsStore::load() {
     if (loaded_) return;
     loaded_ = true;
     const std::string path = getFilePath();
+    removeLeftTemporaries(path);
     auto* files = FileUtils::getInstance();
     if (!files->isFileExist(path)) return;  // first start
 
@@ -230,7 +261,8 @@ void SettingsStore::load() {
     for (const std::string& key : collector.skipped)
         log("SettingsStore: %s: ignoring key %s of an unsupported type", path.c_str(), key.c_str());
     if (!complete || !collector.topIsObject) {
-        const char* why = !result                  ? rapidjson::GetParseError_En(result.Code())
+        const char* why = collector.tooDeep        ? "nested too deep"
+                          : !result                ? rapidjson::GetParseError_En(result.Code())
                           : !collector.topIsObject ? "not an object"
                                                    : "a NUL byte";
         log("SettingsStore: %s is damaged (%s at byte %zu); kept %zu settings read before the "

@@ -47,6 +47,12 @@ class CardsPlayTest : public CardsFixture {
         return "";
     }
 
+    // A tap on a card with no wait after it, to count the frames of what follows.
+    void turnWithoutWaiting(int index) {
+        h.down(0, onScreen(index));
+        h.up(0, onScreen(index));
+    }
+
     // Frames from now until `done` holds, at most `limit`; -1 if it never does.
     template <class Condition>
     int framesUntil(Condition done, int limit) {
@@ -187,8 +193,7 @@ TEST_F(CardsPlayTest, AMatchSparklesAndPlayGoesOnAfterBothFlips) {
     start();
     const auto [a, b] = aPair();
     tapCard(a);
-    h.down(0, onScreen(b));
-    h.up(0, onScreen(b));
+    turnWithoutWaiting(b);
     h.audio().clear();
     // The comparison comes when the second card's flip ends.
     EXPECT_NEAR(framesUntil([&] { return game->matchedPairs == 1; }, 60), 24, 1);
@@ -211,8 +216,7 @@ TEST_F(CardsPlayTest, AMismatchShowsBothCardsBeforeTheyTurnBack) {
     start();
     const auto [a, b] = aMismatch();
     tapCard(a);
-    h.down(0, onScreen(b));
-    h.up(0, onScreen(b));
+    turnWithoutWaiting(b);
     ASSERT_NEAR(framesUntil([&] { return game->firstIndex == -1; }, 60), 24, 1);
     h.audio().clear();
     EXPECT_FALSE(game->playEnabled);
@@ -233,6 +237,31 @@ TEST_F(CardsPlayTest, AMismatchShowsBothCardsBeforeTheyTurnBack) {
     EXPECT_FLOAT_EQ(card(a)->getScaleX(), 1.0f);
     tapCard(a);
     EXPECT_EQ(game->firstIndex, a) << "the cards can be turned again";
+}
+
+// The faces go at the middle of the flip back, when the card is edge on: never before the
+// turn starts, and not once the backs show again.
+TEST_F(CardsPlayTest, OnAMismatchTheFacesVanishWhenTheCardsAreEdgeOn) {
+    start();
+    const auto [a, b] = aMismatch();
+    tapCard(a);
+    turnWithoutWaiting(b);
+    ASSERT_GT(framesUntil([&] { return game->firstIndex == -1; }, 60), 0);
+    const int frames = framesUntil([&] { return !faceUp(a) && !faceUp(b); }, 60);
+    EXPECT_NEAR(frames, (0.3f + 0.2f) * 60, 1) << "0.3 s up, then half a flip";
+    EXPECT_LT(card(a)->getScaleX(), 0.2f);
+    EXPECT_LT(card(b)->getScaleX(), 0.2f);
+}
+
+TEST_F(CardsPlayTest, TheNarrationComesOneSecondAfterTheStart) {
+    Util::getInstance()->gameIndex = 7;
+    Util::getInstance()->isBackSound = true;
+    h.run(GameSameCard::createScene());
+    game = h.first<GameSameCard>();
+    h.step(0.95f);
+    EXPECT_FALSE(played(game->gamePath + "narr_01.mp3"));
+    h.step(0.1f);
+    EXPECT_TRUE(played(game->gamePath + "narr_01.mp3"));
 }
 
 TEST_F(CardsPlayTest, TheFifthPairGivesTheRewardAndTheNextStageSlidesIn) {

@@ -183,8 +183,8 @@ TEST_F(GameSceneTest, StringsFileFillsTheEndingPlacement) {
         Vec2 edPos;
         int width, rotation, index;
     };
-    // game3_1_en has "edVal": [850, 440, 160, -10, 1]; game 9 has no folder at all.
-    for (Case c : {Case{1, {850, 614 - 440}, 160, -10, 1}, Case{9, {0, 0}, 0, 0, 0}}) {
+    // game3_1_en has "edVal": [957, 386, 116, -10, 1]; game 9 has no folder at all.
+    for (Case c : {Case{1, {957, 614 - 386}, 116, -10, 1}, Case{9, {0, 0}, 0, 0, 0}}) {
         GameScene* game = start(c.gameIndex);
         EXPECT_EQ(game->edFacePos, c.edPos) << c.gameIndex;
         EXPECT_EQ(game->edFaceWidth, c.width) << c.gameIndex;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,6 +57,11 @@ class ClientFixture : public ::testing::Test {
     Util& util() { return *Util::getInstance(); }
     engine::SettingsStore& settings() { return harness_->settings(); }
     std::string writable(const std::string& name) const { return harness_->writableDir() + name; }
+    // Where a downloaded promotion picture lives: a folder of its own (made here if missing).
+    std::string picture(const std::string& name) const {
+        std::filesystem::create_directories(harness_->writableDir() + "promotions");
+        return harness_->writableDir() + "promotions/" + name;
+    }
     std::string pictureUrl(const std::string& name) const { return server_.url("/img/" + name); }
 
     // Starts a flow whose results are collected in results_.

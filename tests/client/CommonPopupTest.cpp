@@ -87,11 +87,11 @@ TEST_F(CommonPopupTest, LayoutOfEachKindInBothLanguages) {
         const char* buttonText;
     } cases[] = {
         {POPUP_NETWORK_ERROR, false, "common/img/popup/network/icon_wifi.png", 285,
-         "Something went wrong.\nPlease try again.", 173, false, "확인"},
+         "Something went wrong.\nPlease try again.", 173, false, "OK"},
         {POPUP_NETWORK_ERROR, true, "common/img/popup/network/icon_wifi.png", 285,
          "네트워크 연결이 불안정해요.\n앱을 재실행해 주세요.", 173, false, "확인"},
         {POPUP_MAINTENANCE, false, "common/img/popup/maintenance/icon_maintenance.png", 291,
-         "The app is current under\nmaintenance.", 187, true, "OK"},
+         "The app is currently under\nmaintenance.", 187, true, "OK"},
         {POPUP_MAINTENANCE, true, "common/img/popup/maintenance/icon_maintenance.png", 291,
          "서비스 점검 중이에요.", 187, true, "확인"},
         {POPUP_RPC_EXCEPTION, false, "common/img/popup/maintenance/icon_maintenance.png", 291,
@@ -157,7 +157,7 @@ TEST_F(CommonPopupTest, FontSizesDependOnAWindowExactly1024Wide) {
         SCOPED_TRACE(c.width);
         auto popup = make<CommonPopup>(POPUP_MAINTENANCE, nullptr, c.width);
         EXPECT_EQ(popup->isSmallWindow(), c.width == 1024);
-        EXPECT_EQ(labelWithText(popup, "The app is current under\nmaintenance.")->getFontSize(),
+        EXPECT_EQ(labelWithText(popup, "The app is currently under\nmaintenance.")->getFontSize(),
                   c.message);
         EXPECT_EQ(labelWithText(popup, date)->getFontSize(), c.dateLine);
         EXPECT_EQ(labelWithText(popup, "OK")->getFontSize(), c.button);

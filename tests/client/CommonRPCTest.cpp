@@ -99,14 +99,15 @@ TEST_F(CommonRPCTest, FullReplyIsStoredMemberByMember) {
     EXPECT_EQ(host_->banners, 1);
     EXPECT_EQ(host_->interstitials, 1);
 
-    // The pictures, in reply order, one request each, each file and flag stored.
-    std::vector<std::string> gets;
+    // The pictures, one request each (a few at a time: in any order), each file and flag
+    // stored.
+    std::multiset<std::string> gets;
     for (const auto& r : server_.received())
-        if (r.method == "GET") gets.push_back(r.path);
-    EXPECT_EQ(gets, (std::vector<std::string>{"/img/youtube.png", "/img/more.png",
-                                              "/img/popup_a.png", "/img/popup_b.png"}));
+        if (r.method == "GET") gets.insert(r.path);
+    EXPECT_EQ(gets, (std::multiset<std::string>{"/img/youtube.png", "/img/more.png",
+                                                "/img/popup_a.png", "/img/popup_b.png"}));
     for (const char* name : {"youtube.png", "more.png", "popup_a.png", "popup_b.png"}) {
-        EXPECT_EQ(readFile(writable(name)), testPng(name));
+        EXPECT_EQ(readFile(picture(name)), testPng(name));
         EXPECT_TRUE(settings().getBoolForKey(name, false)) << name;
     }
     EXPECT_TRUE(rpc().imageDownloadQueue.empty());
@@ -241,7 +242,7 @@ TEST_F(CommonRPCTest, LatestCallbackReplacesTheEarlierOne) {
 
 TEST_F(CommonRPCTest, ExistingPicturesAreNotFetchedAgain) {
     for (const char* name : {"one.png", "two.png"})
-        std::ofstream(writable(name)) << "old";
+        std::ofstream(picture(name)) << "old";
     rpc().imageDownloadQueue = {pictureUrl("one.png"), pictureUrl("two.png")};
     rpc().setCallback([this](bool ok) { results_.push_back(ok); });
     rpc().requestImageDownload();
@@ -272,9 +273,9 @@ TEST_F(CommonRPCTest, FailedPicturesAreSkippedAndTriedAgainNextTime) {
     server_.addPicture("huge.png", big);
     ASSERT_TRUE(runFlow(reply));
     EXPECT_TRUE(lastResult());
-    EXPECT_EQ(readFile(writable("a.png")), testPng("a"));
+    EXPECT_EQ(readFile(picture("a.png")), testPng("a"));
     for (const char* name : {"b.png", "html.png", "huge.png", "c.png"})
-        EXPECT_FALSE(fs::exists(writable(name))) << name;
+        EXPECT_FALSE(fs::exists(picture(name))) << name;
     EXPECT_TRUE(rpc().imageDownloadQueue.empty());
     EXPECT_TRUE(
         harness_->logContains("PICTURE SKIPPED :: " + pictureUrl("b.png") + " (status 404)"));
@@ -285,14 +286,14 @@ TEST_F(CommonRPCTest, FailedPicturesAreSkippedAndTriedAgainNextTime) {
     server_.addPicture("c.png", testPng("c"));
     ASSERT_TRUE(runFlow(reply));
     EXPECT_TRUE(lastResult());
-    std::vector<std::string> gets;
+    std::multiset<std::string> gets;
     for (const auto& r : server_.received())
-        if (r.method == "GET") gets.push_back(r.path);
-    EXPECT_EQ(gets, (std::vector<std::string>{"/img/a.png", "/img/b.png", "/img/html.png",
-                                              "/img/huge.png", "/img/c.png", "/img/b.png",
-                                              "/img/html.png", "/img/huge.png", "/img/c.png"}));
+        if (r.method == "GET") gets.insert(r.path);
+    EXPECT_EQ(gets, (std::multiset<std::string>{"/img/a.png", "/img/b.png", "/img/html.png",
+                                                "/img/huge.png", "/img/c.png", "/img/b.png",
+                                                "/img/html.png", "/img/huge.png", "/img/c.png"}));
     for (const char* name : {"b.png", "c.png"})
-        EXPECT_TRUE(fs::exists(writable(name))) << name;
+        EXPECT_TRUE(fs::exists(picture(name))) << name;
 }
 
 // A server may list far more popups than a child will ever see: only the first ones count.
@@ -317,8 +318,9 @@ TEST_F(CommonRPCTest, BrokenDownloadLeavesNoFile) {
     replaceAll(reply, "{url}", server_.url(""));
     ASSERT_TRUE(runFlow(reply));
     EXPECT_TRUE(lastResult()) << "the menu completes without the picture";
-    for (const auto& entry : fs::directory_iterator(harness_->writableDir()))
-        EXPECT_EQ(entry.path().filename(), "settings.json") << "left behind: " << entry.path();
+    for (const auto& entry : fs::recursive_directory_iterator(harness_->writableDir()))
+        EXPECT_TRUE(entry.path().filename() == "settings.json" || entry.is_directory())
+            << "left behind: " << entry.path();
     EXPECT_TRUE(rpc().imageDownloadQueue.empty());
 }
 
@@ -337,9 +339,9 @@ TEST_F(CommonRPCTest, CutOffPicturesAreNotStored) {
         {"img_url": "{img}", "img": "jpg.png"}, {"img_url": "{img}", "img": "whole.png"}]})";
     replaceAll(reply, "{img}", server_.url("/img/"));
     ASSERT_TRUE(runFlow(reply));
-    EXPECT_FALSE(fs::exists(writable("png.png")));
-    EXPECT_FALSE(fs::exists(writable("jpg.png")));
-    EXPECT_EQ(readFile(writable("whole.png")), jpg);
+    EXPECT_FALSE(fs::exists(picture("png.png")));
+    EXPECT_FALSE(fs::exists(picture("jpg.png")));
+    EXPECT_EQ(readFile(picture("whole.png")), jpg);
 }
 
 TEST_F(CommonRPCTest, PictureNameCheck) {
@@ -377,17 +379,142 @@ TEST_F(CommonRPCTest, UnsafePictureNamesAreSkipped) {
     ASSERT_TRUE(runFlow(reply));
     EXPECT_TRUE(lastResult());
     EXPECT_EQ(util().popupInfos.size(), 4u);  // the records stay; only their files are skipped
-    EXPECT_EQ(readFile(writable("good.png")), testPng("good"));
+    EXPECT_EQ(readFile(picture("good.png")), testPng("good"));
 
     std::set<std::string> inWritable;
-    for (const auto& entry : fs::directory_iterator(harness_->writableDir()))
-        inWritable.insert(entry.path().filename().string());
-    EXPECT_EQ(inWritable, (std::set<std::string>{"good.png", "settings.json"}));
+    for (const auto& entry : fs::recursive_directory_iterator(harness_->writableDir()))
+        inWritable.insert(fs::relative(entry.path(), harness_->writableDir()).string());
+    EXPECT_EQ(inWritable,
+              (std::set<std::string>{"promotions", "promotions/good.png", "settings.json"}));
     fs::path parent = fs::path(harness_->writableDir()).parent_path().parent_path();
     EXPECT_FALSE(fs::exists(parent / "escape_a.png"));
     EXPECT_FALSE(fs::exists(parent / "escape_b.png"));
     EXPECT_EQ(server_.countGets(), 1);  // nothing fetched that could not be kept
     EXPECT_TRUE(harness_->logContains("UNSAFE IMAGE NAME SKIPPED"));
+}
+
+// A loopback port that takes connections (the kernel completes them) and never answers.
+class SilentServer {
+  public:
+    SilentServer() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
+            ::listen(fd_, 64) == 0 &&
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+            port_ = ntohs(address.sin_port);
+    }
+    ~SilentServer() { ::close(fd_); }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+    int port() const { return port_; }
+
+  private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+// Pictures whose server never answers once held the menu for 30 s each, one after the other.
+// Now the queue has one budget: the flow succeeds within it, with what arrived, and the
+// pictures it did not reach wait for the next start; the init request is not held up.
+TEST_F(CommonRPCTest, HangingPicturesDoNotHoldTheMenuBeyondTheBudget) {
+    SilentServer silent;
+    ASSERT_GT(silent.port(), 0);
+    server_.addPicture("good.png", testPng("good"));
+    std::string list;
+    for (size_t i = 0; i < CommonRPC::kMaxPopups; ++i)
+        list += std::string(i ? "," : "") + R"({"img_url": "{hang}", "img": "p)" +
+                std::to_string(i) + R"(.png", "package": "x"})";
+    std::string reply = R"({"youtube_info": {"img": "{img}good.png"},
+        "more_info": {"package": "p", "icon": "{hang}more.png"}, "popup_list": [)" +
+                        list + "]}";
+    replaceAll(reply, "{img}", server_.url("/img/"));
+    replaceAll(reply, "{hang}", silent.url("/img/"));
+    rpc().pictureBudget = std::chrono::milliseconds(800);
+
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(runFlow(reply));
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_TRUE(lastResult());
+    EXPECT_LT(took, std::chrono::seconds(5)) << "22 hanging pictures held the flow";
+    EXPECT_TRUE(fs::exists(picture("good.png")));
+    const size_t left = rpc().imageDownloadQueue.size();
+    EXPECT_GE(left, CommonRPC::kMaxPopups + 1 - 2 * size_t(CommonRPC::kParallelPictures));
+    EXPECT_TRUE(harness_->logContains("PICTURES LEFT FOR THE NEXT START"));
+
+    // The next start asks again, each URL once, and its init request is answered at once.
+    ASSERT_TRUE(runFlow(reply));
+    EXPECT_TRUE(lastResult());
+    EXPECT_LE(rpc().imageDownloadQueue.size(), CommonRPC::kMaxPopups + 1);
+    EXPECT_EQ(server_.countGets(), 1) << "a stored picture is not fetched again";
+}
+
+// A picture built to inflate far beyond what its header states is refused before it is
+// decoded, and never stored; the good picture beside it is.
+TEST_F(CommonRPCTest, DecompressionBombIsRefusedAndNotStored) {
+    const std::string bomb = bombPng(64, 64, size_t(64) << 20);
+    ASSERT_GT(bomb.size(), 64u * 64 * 4 + 64 * 1024);
+    server_.addPicture("bomb.png", bomb);
+    server_.addPicture("fine.png", testPng("fine", 64, 64));
+    std::string reply = R"({"youtube_info": {"img": "{img}bomb.png"},
+                            "more_info": {"package": "p", "icon": "{img}fine.png"}})";
+    replaceAll(reply, "{img}", server_.url("/img/"));
+    ASSERT_TRUE(runFlow(reply));
+    EXPECT_TRUE(lastResult());
+    EXPECT_FALSE(fs::exists(picture("bomb.png")));
+    EXPECT_FALSE(settings().hasKey("bomb.png"));
+    EXPECT_TRUE(fs::exists(picture("fine.png")));
+    EXPECT_TRUE(harness_->logContains("PICTURE SKIPPED :: " + pictureUrl("bomb.png") + " (" +
+                                      std::to_string(bomb.size()) + " bytes for 64 x 64 pixels)"));
+    EXPECT_FALSE(CommonRPC::pictureProblem({bomb.begin(), bomb.end()}).empty());
+    const std::string fine = testPng("fine", 64, 64);
+    EXPECT_EQ(CommonRPC::pictureProblem({fine.begin(), fine.end()}), "");
+}
+
+// What the worker's check says of each kind of download.
+TEST_F(CommonRPCTest, PictureCheckNamesWhatIsWrong) {
+    const std::string fine = testPng("fine", 16, 16);
+    std::string flipped = fine;
+    flipped[fine.size() / 2] = char(flipped[fine.size() / 2] ^ 0x40);
+    const struct {
+        std::string bytes;
+        std::string problem;  // a part of the answer; empty: a picture
+    } cases[] = {
+        {fine, ""},
+        {fine.substr(0, fine.size() / 2), "cut short or damaged"},
+        {fine.substr(0, fine.size() - 12), "cut short or damaged"},  // no end chunk
+        {flipped, "cut short or damaged"},
+        {bombPng(16, 16, size_t(16) << 20), "bytes for 16 x 16 pixels"},
+        {"<html>not found</html>", "not a PNG or JPEG"},
+    };
+    for (const auto& c : cases) {
+        const std::string problem = CommonRPC::pictureProblem({c.bytes.begin(), c.bytes.end()});
+        if (c.problem.empty())
+            EXPECT_EQ(problem, "");
+        else
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+    }
+}
+
+// A server picture named like a file the app reads (the child's face in the endings) lands in
+// the promotions' own folder and replaces nothing.
+TEST_F(CommonRPCTest, APictureNamedLikeAnAppFileReplacesNothing) {
+    server_.addPicture("face0_1.png", testPng("stranger"));
+    server_.addPicture("settings.json", testPng("stranger"));
+    std::string reply = R"({"youtube_info": {"img": "{img}face0_1.png"},
+                            "popup_list": [{"img_url": "{img}", "img": "settings.json.png"}]})";
+    replaceAll(reply, "{img}", server_.url("/img/"));
+    ASSERT_TRUE(runFlow(reply));
+    EXPECT_TRUE(lastResult());
+    EXPECT_TRUE(fs::exists(picture("face0_1.png")));
+    EXPECT_FALSE(fs::exists(writable("face0_1.png")));
+    EXPECT_EQ(Util::getFacePath(1), "face0_1.png") << "the app's own face, not the server's";
+    EXPECT_EQ(CommonRPC::picturePath(pictureUrl("face0_1.png")), picture("face0_1.png"));
+    EXPECT_EQ(CommonRPC::picturePath("http://h/img/../x.png/.."), "");
 }
 
 TEST_F(CommonRPCTest, ReportBodiesInKeyOrder) {

@@ -71,7 +71,7 @@ TEST_F(CompanionFlowTest, StartUpFlowStoresReplyPicturesAndReports) {
     EXPECT_EQ(util().morePackage, "com.promo.more");
     ASSERT_EQ(util().popupInfos.size(), 1u);
     for (const char* name : {"youtube.png", "more.png", "popup_a.png"})
-        EXPECT_TRUE(fs::exists(writable(name))) << name;
+        EXPECT_TRUE(fs::exists(picture(name))) << name;
 
     rpc().setUserAction("show", "com.funplay.pack", Util::getLanguage(), 1, 0, 0, 0,
                         util().morePackage);

@@ -22,7 +22,7 @@ class PopupScheduleTest : public ClientFixture {
     }
     // Stores the reply like the client does, without fetching its pictures.
     void receive(const std::string& body) {
-        std::string file = writable("p.png");
+        std::string file = picture("p.png");
         if (!std::ifstream(file)) std::ofstream(file) << "x";
         ASSERT_TRUE(runFlow(body));
         ASSERT_TRUE(lastResult());

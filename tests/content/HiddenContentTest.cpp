@@ -15,6 +15,8 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -178,6 +180,88 @@ TEST_F(HiddenContentCheck, TheIconsAreTheThingsAndTheMarksAreThere) {
             EXPECT_EQ(mismatched, 0) << "icon " << n << "/" << k << " is not its thing";
         }
     }
+}
+
+// How hidden one thing is: the colour contrast between what shows of it and the ring of
+// picture around it (the mean difference of its pixels from the ring's mean colour, summed
+// over the channels, outlines left out), and the share of it behind props.
+struct Hiddenness {
+    double contrast = 0, covered = 0;
+    double score() const { return (1 - std::min(contrast, 300.0) / 300) + 2 * covered; }
+};
+
+Hiddenness measureThing(const HiddenScenePicture& scene, size_t k) {
+    const Image thing = scene.thing(k).toImage(), cover = scene.cover().toImage();
+    const Image around = scene.without(k).toImage();
+    const HiddenScenePicture::Circle c = scene.circle(k);
+    const int cx = c.x, cy = HiddenScenePicture::kHeight - c.y;
+    const int top = std::max(0, cy - 2 * c.radius),
+              bottom = std::min(thing.height, cy + 2 * c.radius);
+    const int left = std::max(0, cx - 2 * c.radius),
+              right = std::min(thing.width, cx + 2 * c.radius);
+    auto bright = [](const uint8_t* p) { return p[0] + p[1] + p[2] >= 150; };  // not an outline
+    // the ring's mean colour first
+    int ring = 0;
+    double ringMean[3] = {};
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const double d = std::hypot(x - cx, y - cy);
+            const uint8_t* a = around.pixel(x, y);
+            if (thing.pixel(x, y)[3] > 128 || d < c.radius || d >= 1.6 * c.radius || !bright(a))
+                continue;
+            ++ring;
+            for (int i = 0; i < 3; ++i)
+                ringMean[i] += a[i];
+        }
+    for (double& v : ringMean)
+        v /= std::max(ring, 1);
+    int own = 0, hiddenPixels = 0, shown = 0;
+    double difference = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const uint8_t* t = thing.pixel(x, y);
+            if (t[3] <= 128) continue;
+            ++own;
+            if (cover.pixel(x, y)[3] > 128) {
+                ++hiddenPixels;
+            } else if (bright(t)) {
+                ++shown;
+                for (int i = 0; i < 3; ++i)
+                    difference += std::abs(t[i] - ringMean[i]);
+            }
+        }
+    Hiddenness h;
+    if (own > 0) h.covered = double(hiddenPixels) / own;
+    if (shown > 0) h.contrast = difference / shown;
+    return h;
+}
+
+// The scenes are a ladder: the first ones keep their things clear and uncovered, then each
+// group of five hides them more (less contrast with their surroundings, more behind props),
+// and still every thing shows most of itself.
+TEST_F(HiddenContentCheck, TheScenesHideTheirThingsMoreAndMoreUpTheLadder) {
+    std::vector<double> groupScores(5, 0);
+    std::printf("scene  things  contrast  covered  score\n");
+    for (int n = 0; n < kPictures; ++n) {
+        const HiddenScenePicture scene = picture(n);
+        const size_t count = scene.design().hidden.size();
+        double contrast = 0, covered = 0, score = 0;
+        for (size_t k = 0; k < count; ++k) {
+            const Hiddenness h = measureThing(scene, k);
+            EXPECT_LE(h.covered, 0.45) << "picture " << n << ": thing " << k + 1 << " is buried";
+            EXPECT_GT(h.contrast, 25) << "picture " << n << ": thing " << k + 1 << " is invisible";
+            if (n < 3) {
+                EXPECT_EQ(h.covered, 0) << "picture " << n << " is one of the easy ones";
+            }
+            contrast += h.contrast / count;
+            covered += h.covered / count;
+            score += h.score() / count;
+        }
+        std::printf("%5d  %6zu  %8.1f  %7.2f  %5.2f\n", n, count, contrast, covered, score);
+        groupScores[static_cast<size_t>(n / 5)] += score / 5;
+    }
+    for (size_t g = 1; g < groupScores.size(); ++g)
+        EXPECT_GT(groupScores[g], groupScores[g - 1]) << "scenes " << g * 5 << " to " << g * 5 + 4;
 }
 
 TEST(HiddenContentFiles, TheEndingSkeletonHasItsAnimation) {

@@ -6,10 +6,12 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -100,6 +102,45 @@ TEST(SketchContentCheck, PaletteFramesHaveTheSizesTheLayoutUses) {
         EXPECT_LE(button.height, 92) << i;
     }
     EXPECT_GT(rectOf(sheet, "sketch_s_3.png").width, 0);
+    EXPECT_GT(rectOf(sheet, "sketch_s_4.png").width, 0);
+}
+
+// The crayon's dab is solid in its middle and specked with paper in the band around it; the
+// eraser's dab fades evenly from its middle outwards, so a rub-out leaves no specks.
+TEST(SketchContentCheck, TheCrayonDabIsWaxyAndTheEraserDabClean) {
+    const content_test::Sheet sheet =
+        content_test::readSheet(contentDir() / (kSketch + "data_item.plist"));
+    const content::Image atlas = decode(kSketch + "data_item.png");
+    ASSERT_GT(atlas.width, 0);
+    auto alphaRing = [&](const std::string& frame, double from, double to) {
+        const auto rect = rectOf(sheet, frame);
+        const double r = rect.width / 2.0;
+        std::vector<int> alphas;
+        for (int y = 0; y < rect.height; ++y)
+            for (int x = 0; x < rect.width; ++x) {
+                const double d = std::hypot(x + 0.5 - r, y + 0.5 - r) / r;
+                if (d >= from && d < to) alphas.push_back(atlas.pixel(rect.x + x, rect.y + y)[3]);
+            }
+        return alphas;
+    };
+    auto share = [](const std::vector<int>& alphas, auto pick) {
+        return std::count_if(alphas.begin(), alphas.end(), pick) / double(alphas.size());
+    };
+    const auto middle = alphaRing("sketch_s_3.png", 0, 0.4);
+    EXPECT_EQ(share(middle, [](int a) { return a == 255; }), 1.0);
+    const double paper = share(alphaRing("sketch_s_3.png", 0.5, 0.8), [](int a) { return a < 20; });
+    EXPECT_GT(paper, 0.2) << "the crayon's band has no specks of paper";
+    EXPECT_LT(paper, 0.8) << "the crayon's band is mostly paper";
+    // The eraser: each ring at least as opaque as the next one out.
+    double inner = 256;
+    for (double from = 0; from < 0.95; from += 0.1) {
+        const auto ring = alphaRing("sketch_s_4.png", from, from + 0.1);
+        const double mean = std::accumulate(ring.begin(), ring.end(), 0.0) / ring.size();
+        EXPECT_LE(mean, inner + 1) << "ring at " << from;
+        EXPECT_GT(share(ring, [mean](int a) { return std::abs(a - mean) < 40; }), 0.9)
+            << "the eraser's ring at " << from << " is specked";
+        inner = mean;
+    }
 }
 
 // Pens 1 to 12 show their paint colour in the middle of the crayon's body.
@@ -143,6 +184,47 @@ TEST(SketchContentCheck, TheEndingFrameOpensOnTheSavedDrawing) {
     }
     EXPECT_EQ(decode(kSketch + "ed.jpg").width, 1024);
     EXPECT_EQ(decode(kSketch + "ed.jpg").height, 614);
+}
+
+// The ending puts the child's face ("edVal" in strings.json, nudged by the face picture's last
+// byte) on the party wall, and the two lines of the ending text at the bottom (y 20 to 110 with
+// no item row): the frame must cover neither.
+TEST(SketchContentCheck, TheEndingShowsTheFaceAndTheTextClearOfTheFrame) {
+    const content::Image frameImage = decode(kSketch + "ed_b.png");
+    ASSERT_GT(frameImage.width, 0);
+    const int left = 512 - frameImage.width / 2, top = 614 - 320 - frameImage.height / 2;
+    auto frameCovers = [&](int fromX, int toX, int fromY, int toY) {  // screen, rows from the top
+        int covered = 0;
+        for (int y = std::max(fromY - top, 0); y < std::min(toY - top, frameImage.height); ++y)
+            for (int x = std::max(fromX - left, 0); x < std::min(toX - left, frameImage.width); ++x)
+                covered += frameImage.pixel(x, y)[3] > 0;
+        return covered;
+    };
+
+    const auto bytes = content_test::readBytes(contentDir() / (kSketch + "strings.json"));
+    rapidjson::Document doc;
+    doc.Parse(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    ASSERT_TRUE(doc.HasMember("edVal") && doc["edVal"].IsArray());
+    const auto& ed = doc["edVal"];
+    const int faceIndex = ed[4].GetInt();
+    const content::Image face = decode("face0_" + std::to_string(faceIndex) + ".png");
+    ASSERT_GT(face.width, 0);
+    const double width = std::abs(ed[2].GetDouble()), scale = width / face.width;
+    const double angle = (270 - ed[3].GetDouble()) * 3.14159265358979 / 180;
+    const auto nudge = static_cast<int8_t>(
+        content_test::readBytes(contentDir() / ("face0_" + std::to_string(faceIndex) + ".png"))
+            .back());
+    const double cx = ed[0].GetDouble() + scale * nudge * std::cos(angle);
+    const double cyFromTop = ed[1].GetDouble() - scale * nudge * std::sin(angle);
+    const int half = static_cast<int>(width * 0.35);  // the face's middle, inside its outline
+    EXPECT_EQ(
+        frameCovers(int(cx) - half, int(cx) + half, int(cyFromTop) - half, int(cyFromTop) + half),
+        0)
+        << "the frame covers the face at (" << cx << ", " << cyFromTop << ")";
+    EXPECT_GE(cx - width / 2, 0);
+    EXPECT_LE(cx + width / 2, 1024);
+    EXPECT_EQ(frameCovers(512 - 300, 512 + 300, 614 - 110, 614 - 20), 0)
+        << "the frame's ribbon reaches into the ending text";
 }
 
 class SketchSoundCheck : public content_test::SoundCheck {};

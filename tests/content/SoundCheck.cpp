@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "ContentFiles.h"
+#include "content/toolkit/Sound.h"
 
 namespace content_test {
 
@@ -22,6 +25,36 @@ void SoundCheck::TearDownTestSuite() {
     Mix_CloseAudio();
     Mix_Quit();
     SDL_Quit();
+}
+
+namespace {
+
+constexpr double kRate = 44100;
+constexpr int kChannels = 2;
+constexpr int kAudible = 328;  // -40 dBFS
+
+}  // namespace
+
+SoundFigures SoundCheck::measure(const std::string& file) {
+    SoundFigures f;
+    Mix_Chunk* chunk = Mix_LoadWAV((contentDir() / file).c_str());
+    if (!chunk) return f;
+    const auto* samples = reinterpret_cast<const int16_t*>(chunk->abuf);
+    const size_t count = chunk->alen / 2;
+    f.decoded = true;
+    f.seconds = count / double(kChannels) / kRate;
+    for (size_t i = 0; i < count; ++i) {
+        const int level = std::abs(int(samples[i]));
+        f.peak = std::max(f.peak, level);
+        if (level >= 32767) ++f.clipped;
+        if (level > kAudible) f.audibleUntil = (i + 1) / double(kChannels) / kRate;
+    }
+    std::vector<float> mono(count / kChannels);
+    for (size_t i = 0; i < mono.size(); ++i)
+        mono[i] = (samples[2 * i] + samples[2 * i + 1]) / 65536.0f;
+    f.loudnessDb = content::Sound(std::move(mono)).loudness();
+    Mix_FreeChunk(chunk);
+    return f;
 }
 
 void SoundCheck::expectSoundsFit(const std::vector<SoundCase>& cases) {

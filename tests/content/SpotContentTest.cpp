@@ -146,7 +146,7 @@ TEST(SpotContentTest, TheCelebrationSkeletonHasItsAnimation) {
 class SpotSoundCheck : public content_test::SoundCheck {};
 
 TEST_F(SpotSoundCheck, SoundsDecodeAndFitTheirUse) {
-    expectSoundsFit({{kSpot + "narr_01.mp3", 1.5, 8},
+    expectSoundsFit({{kSpot + "narr_01.mp3", 0.8, 2},
                      {kSpot + "snd_tollin_smile.mp3", 0.5, 4},
                      {kSpot + "snd_time.mp3", 0.5, 3},
                      {kSpot + "snd_bomb.mp3", 0.3, 2.5},

@@ -183,6 +183,17 @@ TEST(Audio, Mp3HasNoTagsAndIsTheSameEveryTime) {
     EXPECT_NE(tail.rfind("TAG", 0), 0u) << "an ID3v1 tag at the end";
 }
 
+// Levelling reaches the loudness asked for, measured past the silence around the sound, unless
+// that would lift the peak over its cap.
+TEST(Sound, LevelToReachesTheLoudnessWithinThePeakCap) {
+    content::Sound sound(1.0);
+    sound.mix(content::Audio::tone(440, 0.3, content::Audio::Wave::Sine, 0, 0.1), 0.5, 0.1);
+    sound.levelTo(-18);
+    EXPECT_NEAR(sound.loudness(), -18, 0.1);
+    sound.levelTo(0, 0.5);
+    EXPECT_NEAR(sound.peak(), 0.5, 1e-6);
+}
+
 // A loop is exactly its beats long, and a note still ringing at the end is heard at the start
 // (folded over), so the music repeats without a gap or a cut.
 TEST(Tune, LoopIsExactAndFoldsItsTailOntoTheStart) {

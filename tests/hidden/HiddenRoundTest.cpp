@@ -110,6 +110,23 @@ TEST_F(HiddenRoundTest, TwentyFivePicturesCycleWithEveryThingBack) {
     EXPECT_EQ(shown[25], shown[0]);
 }
 
+// After the 25th picture the order starts again as it began: its first picture is there at
+// once, without the drop, and playable at once.
+TEST_F(HiddenRoundTest, TheFirstPictureAfterTheWrapAppearsAtOnceAndIsPlayable) {
+    start();
+    game->orderIndex = GameHiddenPic::kPictureCount - 1;  // the picture on screen is the last
+    while (!game->itemsLeft.empty())
+        findFirst();
+    h.step(0.5f + 4.0f);
+    ASSERT_EQ(game->orderIndex, 0);
+    ASSERT_EQ(game->pictureSprite->getFileName(), game->pictureFile(game->pictureOrder[0]));
+    EXPECT_EQ(game->pictureLayer->getPositionY(), 0);
+    EXPECT_TRUE(game->playEnabled);
+    const size_t count = game->itemsLeft.size();
+    findFirst();
+    EXPECT_EQ(game->itemsLeft.size(), count - 1);
+}
+
 TEST_F(HiddenRoundTest, APictureWithNothingToFindIsSkippedWithALogLine) {
     start();
     const int skipped = game->pictureOrder[1];

@@ -1,6 +1,7 @@
 // The promotion popup: which record it shows and how it advances the schedule, its layout and
 // text scaling, the store button and the impression and click reports.
 
+#include <filesystem>
 #include <fstream>
 
 #include "Classes/popups/AdAppPopup.h"
@@ -26,7 +27,8 @@ class AdAppPopupTest : public MenuFixture {
             info.imgUrl = "http://127.0.0.1/images/";
             info.img = "popup_" + std::to_string(i) + ".png";
             util().popupInfos.push_back(info);
-            std::ofstream(h().writableDir() + info.img, std::ios::binary)
+            std::filesystem::create_directories(h().writableDir() + "promotions");
+            std::ofstream(h().writableDir() + "promotions/" + info.img, std::ios::binary)
                 << contentBytes("common/img/popup/option/popup_back_4.png");
         }
         util().serverTime = 5000;
@@ -93,7 +95,7 @@ TEST_F(AdAppPopupTest, NoRecordAtTheIndexBuildsNothingAndKeepsTheSchedule) {
 TEST_F(AdAppPopupTest, LayoutOnThePicture) {
     auto popup = open();
     Sprite* picture = popup->getPicture();
-    EXPECT_EQ(picture->getFileName(), h().writableDir() + "popup_0.png");
+    EXPECT_EQ(picture->getFileName(), h().writableDir() + "promotions/popup_0.png");
     EXPECT_EQ(picture->getPosition(), (Vec2{512, 307}));
     Size size = picture->getContentSize();
     ASSERT_GT(size.width, 0);

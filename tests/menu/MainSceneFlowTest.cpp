@@ -1,6 +1,14 @@
 // The start-up flow of a new menu: every outcome from the network check to the completed menu
 // with its promotion popup, and the flow running again after a game.
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include "Classes/CommonRPC.h"
 #include "Classes/GameScene.h"
 #include "Classes/popups/AdAppPopup.h"
 #include "Classes/popups/ToastBox.h"
@@ -95,6 +103,40 @@ TEST_F(MainSceneFlowTest, FailedPicturesLeaveTheirPromotionsOut) {
     EXPECT_NE(menu()->getHeaderMenu()->getChildByTag(MainScene::kYoutubeTag), nullptr);
     EXPECT_EQ(requests("/rpc/mobile/advertise/show"), 0);
     EXPECT_EQ(settings().getIntegerForKey("popup_index", -1), 0) << "the day's slot is kept";
+}
+
+// Promotion pictures whose server takes the connection and never answers once held the menu
+// for half a minute each: now the menu completes within the pictures' budget, with the header
+// button whose picture did arrive and without the promotions that did not.
+TEST_F(MainSceneFlowTest, HangingPicturesDoNotHoldTheMenu) {
+    int silent = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), size), 0);
+    ASSERT_EQ(::listen(silent, 64), 0);
+    ASSERT_EQ(::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &size), 0);
+    const std::string hanging = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+
+    std::string reply = replyJson({.popupCount = 20});
+    for (size_t at = reply.find(server_.url("/img/\"")); at != std::string::npos;
+         at = reply.find(server_.url("/img/\""), at))
+        reply.replace(at, server_.url("/img/").size(), hanging + "/img/");
+    const std::string icon = server_.url("/img/icon.png");
+    reply.replace(reply.find(icon), icon.size(), hanging + "/img/icon.png");
+    server_.setInitReply(reply);
+    CommonRPC::getInstance()->pictureBudget = std::chrono::milliseconds(1000);
+    const auto started = std::chrono::steady_clock::now();
+    h().run(MainScene::createScene());
+    ASSERT_TRUE(stepUntil([&] { return flowEnded(); })) << "the menu still waits";
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(6));
+    ASSERT_NE(menu()->getGameMenu(), nullptr);
+    EXPECT_NE(menu()->getHeaderMenu()->getChildByTag(MainScene::kYoutubeTag), nullptr);
+    EXPECT_EQ(menu()->getHeaderMenu()->getChildByTag(MainScene::kMoreAppTag), nullptr);
+    h().step(1.0f);
+    EXPECT_TRUE(h().findAll<AdAppPopup>().empty());
+    ::close(silent);
 }
 
 TEST_F(MainSceneFlowTest, MaintenanceBlocksTheMenuEvenWhenOutOfDate) {

@@ -288,3 +288,48 @@ TEST_F(MusicFixture, WithTheSoundOffTheToyPlaysOnSilently) {
     for (const auto& entry : h.audio().entries())
         EXPECT_EQ(entry.facility, "music") << entry.file;
 }
+
+// The pause panel opening under a finger on a key takes the finger away: the key is let go, so
+// the next press on it plays again.
+TEST_F(MusicPlayTest, ACancelledTouchLetsGoOfItsKey) {
+    h.down(0, keyAt(4));
+    ASSERT_EQ(key(4)->getTag(), 0);
+    h.director().injectTouchCancelled(0, keyAt(4));
+    h.frames(1);
+    EXPECT_EQ(key(4)->getTag(), GameMusic::kFree);
+    EXPECT_FLOAT_EQ(key(4)->getScale(), 1.0f);
+    h.tap(keyAt(4));
+    EXPECT_EQ(notesPlayed().size(), 2u);
+}
+
+// The pause panel holds the recorder's clock, so a pause is not recorded, and holds the notes a
+// playback has still to sound until play resumes.
+TEST_F(MusicPlayTest, APauseHoldsTheRecordersClockAndThePlaybacksNotes) {
+    h.step(2.0f);  // the back key opens the pause panel from 2 s on
+    press(game->recordButton);
+    h.tap(keyAt(0));
+    h.backKey();
+    ASSERT_TRUE(game->isPaused);
+    h.step(3.0f);
+    h.backKey();
+    ASSERT_FALSE(game->isPaused);
+    h.step(0.5f);
+    h.tap(keyAt(3));
+    press(game->recordButton);
+    ASSERT_EQ(game->records.size(), 3u);
+    EXPECT_NEAR(game->records[1].time - game->records[0].time, 0.5f, 0.1f);
+
+    recordingOf({{0.2f, 1}, {1.0f, 2}, {1.5f, RecordData::kEndMark}});
+    h.audio().clear();
+    playBackOver(framesOf(0.5f));
+    h.backKey();
+    ASSERT_TRUE(game->isPaused);
+    h.step(3.0f);
+    EXPECT_EQ(notesPlayed(), std::vector<std::string>{note(0, 1)});
+    EXPECT_TRUE(game->playingBack);
+    h.backKey();
+    h.step(0.6f);
+    EXPECT_EQ(notesPlayed(), (std::vector<std::string>{note(0, 1), note(0, 2)}));
+    h.step(0.5f);
+    EXPECT_FALSE(game->playingBack);
+}

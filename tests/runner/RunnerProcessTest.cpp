@@ -198,8 +198,13 @@ TEST_F(RunnerProcess, BadInputEndsWithCodeTwoAndSaysWhere) {
         {"tap 1 2 3\n", {}, "script line 1: too many words for tap"},
         {"", {"--window", "big"}, "usage: gamepack"},
         {"", {"--frobnicate"}, "usage: gamepack"},
+        {"", {"--seconds", "0x10"}, "bad value for --seconds"},
+        {"", {"--seconds", "5s"}, "bad value for --seconds"},
+        {"", {"--data", "a-file"}, "the data folder"},
+        {"", {"--data", "a-file/data"}, "the data folder"},
     };
     fs::create_directory(path("empty"));
+    std::ofstream(path("a-file")) << "not a folder";
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
         if (!c.script.empty()) args = {"--script", writeScript(c.script).string()};
@@ -216,6 +221,78 @@ TEST_F(RunnerProcess, AnOverLongBadLineIsNotEchoedWhole) {
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.output.find("script line 1: tap takes X Y"), std::string::npos) << r.output;
     EXPECT_LT(r.output.size(), 1000u);
+}
+
+// A data folder the app cannot write would ask for consent at every start: refused up front.
+TEST_F(RunnerProcess, AReadOnlyDataFolderIsRefused) {
+    fs::create_directory(path("read-only"));
+    fs::permissions(path("read-only"), fs::perms::owner_read | fs::perms::owner_exec);
+    const bool enforced = !std::ofstream(path("read-only") / "probe");  // not as root
+    if (!enforced) GTEST_SKIP() << "permissions are not enforced for this user";
+    RunResult r = run({"--headless", "--data", path("read-only").string()});
+    EXPECT_EQ(r.code, 2) << r.output;
+    EXPECT_NE(r.output.find("cannot be written"), std::string::npos) << r.output;
+}
+
+// Scripts are read line by line up to their limit: a huge file is refused, not read whole.
+TEST_F(RunnerProcess, AHugeScriptIsRefusedAtItsLimit) {
+    {
+        std::ofstream script(path("huge.script"));
+        const std::string block(1 << 20, '\n');
+        for (int i = 0; i < 20; ++i)
+            script << block;
+    }
+    RunResult r = run({"--headless", "--script", path("huge.script").string()});
+    EXPECT_EQ(r.code, 2) << r.output;
+    EXPECT_NE(r.output.find("is larger than 16777216 bytes"), std::string::npos) << r.output;
+}
+
+// Without a script the screenshots go to --out; one that cannot be made fails the run.
+TEST_F(RunnerProcess, AnUnwritableOutFolderFailsAScriptlessRun) {
+    if (!eglAvailable()) GTEST_SKIP() << "no EGL on this machine";
+    std::ofstream(path("a-file")) << "not a folder";
+    RunResult r = run({"--headless", "--test-scene", "--seconds", "0.1", "--data",
+                       path("data").string(), "--out", path("a-file/shots").string()});
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_NE(r.output.find("no folder for the screenshots"), std::string::npos) << r.output;
+}
+
+// By default the terminal gets a short account and the app's log goes to --log; --verbose prints
+// the log as well. The trace is the same either way.
+TEST_F(RunnerProcess, TheTerminalGetsAShortAccountAndTheLogItsFile) {
+    if (!eglAvailable()) GTEST_SKIP() << "no EGL on this machine";
+    struct Case {
+        bool verbose;
+        bool logOnTerminal;
+    };
+    for (const Case& c : {Case{false, false}, Case{true, true}}) {
+        auto args = headless(writeScript("wait 0.2\nshot a.png\n"));
+        args.insert(args.end(), {"--log", path("app.log").string()});
+        if (c.verbose) args.push_back("--verbose");
+        RunResult r = run(args);
+        ASSERT_EQ(r.code, 0) << r.output;
+        const std::string logLine = "[runner] starting the test scene";
+        EXPECT_NE(readFile(path("app.log")).find(logLine), std::string::npos);
+        EXPECT_EQ(r.output.find(logLine) != std::string::npos, c.logOnTerminal) << r.output;
+        for (const std::string& told :
+             {std::string("gamepack: scenes RunnerTestLayer"),
+              "gamepack: screenshots in " + dir_.string(),
+              "gamepack: trace in " + path("trace.jsonl").string(),
+              "gamepack: log in " + path("app.log").string(), std::string("gamepack: exit code 0")})
+            EXPECT_NE(r.output.find(told), std::string::npos) << told << "\n" << r.output;
+        if (!c.verbose) {
+            EXPECT_LE(std::count(r.output.begin(), r.output.end(), '\n'), 8) << r.output;
+        }
+        EXPECT_TRUE(find(trace(), "log", "text", logLine)) << "the trace keeps every log line";
+    }
+}
+
+TEST_F(RunnerProcess, HelpListsTheOptionsAndEndsWithZero) {
+    RunResult r = run({"--help"});
+    EXPECT_EQ(r.code, 0);
+    for (const char* option :
+         {"--data DIR", "--log FILE", "--verbose", "--seconds S", "Exit codes"})
+        EXPECT_NE(r.output.find(option), std::string::npos) << option;
 }
 
 // Without --data the run's writable folder is made for it and gone when it ends.
@@ -261,6 +338,27 @@ TEST_F(RunnerProcess, StartsTheAppThroughItsStartUpEntry) {
     const auto* scene = find(lines, "scene");
     ASSERT_TRUE(scene);
     EXPECT_STREQ((*scene)["name"].GetString(), "LogoScene");
+}
+
+// A settings file nested 100,000 deep, and the temporary file of a write killed half-way, once
+// crashed every start and stayed for ever: the app now starts, keeps the damaged file beside and
+// removes the temporary one.
+TEST_F(RunnerProcess, TheAppStartsOnADeeplyNestedSettingsFile) {
+    if (!eglAvailable()) GTEST_SKIP() << "no EGL on this machine";
+    fs::create_directories(path("data"));
+    const std::string deep = "{\"isCheckPrivacy\": true, \"x\": " + std::string(100'000, '[');
+    std::ofstream(path("data/settings.json")) << deep;
+    std::ofstream(path("data/settings.json.tmp-Ab12Cd")) << "{";
+    auto args = headless(writeScript("wait 3\n"));
+    args.erase(std::find(args.begin(), args.end(), "--test-scene"));
+    args.insert(args.end(), {"--offline", "--pictures", path("pictures").string()});
+    RunResult r = run(args);
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(readFile(path("data/settings.json.damaged")), deep);
+    EXPECT_FALSE(fs::exists(path("data/settings.json.tmp-Ab12Cd")));
+    auto lines = trace();
+    EXPECT_TRUE(find(lines, "log", "text", "nested too deep"));
+    EXPECT_TRUE(find(lines, "scene", "name", "MainScene")) << "consent kept: straight to the menu";
 }
 #endif
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <sstream>
+
 #include "host/RunnerOptions.h"
 #include "host/Script.h"
 #include "host/TraceEvent.h"
@@ -72,6 +75,32 @@ TEST(RunnerOptions, ParsesAndRejects) {
         EXPECT_FALSE(RunnerOptions::parse(bad, error));
         EXPECT_FALSE(error.empty());
     }
+}
+
+// Every option the help names is one the parser takes, with a value where the help shows one.
+TEST(RunnerOptions, HelpNamesOnlyOptionsTheParserTakes) {
+    std::istringstream help(RunnerOptions::help());
+    int options = 0;
+    for (std::string line; std::getline(help, line);) {
+        if (line.rfind("  --", 0) != 0) continue;
+        std::istringstream words(line);
+        std::string name, value;
+        words >> name >> value;
+        std::vector<std::string> args{name};
+        const bool takesValue =
+            !value.empty() && std::isupper(static_cast<unsigned char>(value[0]));
+        if (takesValue)
+            args.push_back(value == "WxH" ? "640x480" : value == "N" || value == "S" ? "3" : "x");
+        std::string error;
+        EXPECT_TRUE(RunnerOptions::parse(args, error)) << line << ": " << error;
+        ++options;
+    }
+    EXPECT_EQ(options, 21);
+    std::string error;
+    auto o = RunnerOptions::parse({"--log", "run.log", "--verbose", "--help"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->verbose && o->helpAsked);
+    EXPECT_TRUE(o->logFile.size() > 7 && o->logFile.front() == '/') << "made absolute";
 }
 
 TEST(TraceEvent, WritesEscapedJsonWithTimeAndType) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <rapidjson/document.h>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "ServerFixture.h"
 #include "server/CompanionServer.h"
 #include "server/FormBody.h"
+#include "server/LogText.h"
 
 namespace fs = std::filesystem;
 using server::CompanionServer;
@@ -196,6 +198,82 @@ TEST(ServerOptions, ParsesTheCommandLine) {
         EXPECT_FALSE(ServerOptions::parse(bad, error));
         EXPECT_FALSE(error.empty());
     }
+}
+
+// Another process holds the write lock of the reports file for a while: the answer tells the
+// truth either way, and a 503 means that nothing was stored (a client that retries it makes no
+// duplicate).
+TEST_F(ServerFixture, ALockedDatabaseAnswers503OnlyWhenNothingWasStored) {
+    start(InitMode::Normal, 0, [](ServerOptions& o) { o.databaseDeadlineMs = 300; });
+    struct Case {
+        int lockMs;
+        int status;  // 0: either, as long as it is true
+    };
+    size_t stored = 0;
+    // 450 ms: released after the server gave up on its transaction, while a statement that ran
+    // without one would still be waiting for the lock.
+    for (const Case c : {Case{100, 200}, Case{450, 0}, Case{1000, 503}}) {
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open((dir_ / "data" / "reports.sqlite").c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        std::thread release([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(c.lockMs));
+            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        });
+        auto res = reportClient().Post("/rpc/mobile/advertise/show", kShowBody, "text/plain");
+        release.join();
+        sqlite3_close(other);
+        ASSERT_TRUE(res);
+        if (c.status) {
+            EXPECT_EQ(res->status, c.status) << "lock held " << c.lockMs << " ms";
+        }
+        stored += res->status == 200 ? 1 : 0;
+        EXPECT_EQ(server_->reports().all().size(), stored) << "lock held " << c.lockMs << " ms";
+    }
+}
+
+TEST(LogText, OutsideTextIsBoundedAndEscaped) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"package_name=a&os=android", "package_name=a&os=android"},
+        {"a\ngamepack-server: stopping on signal 15", "a\\ngamepack-server: stopping on signal 15"},
+        {"tab\tcr\r\\end", "tab\\x09cr\\x0D\\\\end"},
+        {"\x1b[2J\xff", "\\x1B[2J\\xFF"},
+        {std::string(300, 'x'), std::string(200, 'x') + "... (300 bytes)"},
+    };
+    for (const auto& [text, logged] : cases)
+        EXPECT_EQ(server::LogText::summary(text), logged);
+}
+
+// The help names every option the parser takes, one line each.
+TEST(ServerOptions, TheHelpListsEveryOption) {
+    const std::pair<const char*, const char*> options[] = {
+        {"--bind", "127.0.0.1"},
+        {"--init-port", "0"},
+        {"--report-port", "0"},
+        {"--config", "c.json"},
+        {"--data", "d"},
+        {"--database", "postgresql://u@h/db"},
+        {"--images", "i"},
+        {"--web-root", "w"},
+        {"--mode", "empty"},
+        {"--delay-ms", "1"},
+        {"--error-status", "503"},
+        {"--version-code", "3"},
+        {"--request-deadline-ms", "1"},
+        {"--send-idle-ms", "1"},
+        {"--connections-per-address", "1"},
+        {"--max-connections", "1"},
+        {"--database-deadline-ms", "1"},
+        {"--admin-token-file", "t"},
+        {"--config-poll-ms", "1"},
+    };
+    const std::string usage = ServerOptions::usage();
+    for (const auto& [name, value] : options) {
+        std::string error;
+        EXPECT_TRUE(ServerOptions::parse({name, value}, error)) << name << ": " << error;
+        EXPECT_NE(usage.find(std::string("\n  ") + name + " "), std::string::npos) << name;
+    }
+    EXPECT_NE(usage.find("\n  --help "), std::string::npos);
 }
 
 }  // namespace

@@ -97,7 +97,8 @@ class DailyTotals : public ::testing::TestWithParam<const char*> {
 
     bool postgresql() const { return std::string(GetParam()) == "postgresql"; }
     std::unique_ptr<ReportDatabase> open() {
-        return ReportDatabase::open(postgresql() ? postgres().url() : "", dir_.string());
+        return ReportDatabase::open(postgresql() ? postgres().url() : "", dir_.string(),
+                                    std::chrono::milliseconds(2000));
     }
     void execute(const std::string& sql) {
         if (postgresql()) {

@@ -8,18 +8,22 @@
 #include <poll.h>
 #include <rapidjson/document.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "RawConnection.h"
 #include "ServerFixture.h"
 #include "ServerProcess.h"
 #include "server/ReportStore.h"
@@ -27,57 +31,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// A raw TCP connection from a chosen loopback address (the loopback range is all ours), so a
-// test can play many clients of different addresses.
-class RawConnection {
-  public:
-    RawConnection(const std::string& from, int port) {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in local{};
-        local.sin_family = AF_INET;
-        inet_pton(AF_INET, from.c_str(), &local.sin_addr);
-        sockaddr_in remote{};
-        remote.sin_family = AF_INET;
-        remote.sin_port = htons(static_cast<uint16_t>(port));
-        inet_pton(AF_INET, "127.0.0.1", &remote.sin_addr);
-        connected_ = bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0 &&
-                     connect(fd_, reinterpret_cast<sockaddr*>(&remote), sizeof remote) == 0;
-    }
-    ~RawConnection() {
-        if (fd_ >= 0) close(fd_);
-    }
-    RawConnection(const RawConnection&) = delete;
-    RawConnection& operator=(const RawConnection&) = delete;
-
-    bool connected() const { return connected_; }
-    bool send(const std::string& bytes) {
-        return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size());
-    }
-    // What arrives until the server closes the connection or `wait` passes; nothing: "".
-    std::string receiveUntilClosed(std::chrono::milliseconds wait, bool* closed = nullptr) {
-        std::string got;
-        const auto end = std::chrono::steady_clock::now() + wait;
-        for (;;) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                end - std::chrono::steady_clock::now());
-            pollfd p{fd_, POLLIN, 0};
-            if (left.count() <= 0 || poll(&p, 1, int(left.count())) <= 0) break;
-            char buffer[4096];
-            ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
-            if (n <= 0) {
-                if (closed) *closed = true;
-                break;
-            }
-            got.append(buffer, size_t(n));
-        }
-        return got;
-    }
-
-  private:
-    int fd_ = -1;
-    bool connected_ = false;
-};
 
 std::string address(int n) {
     return "127.0.0." + std::to_string(n);
@@ -225,6 +178,164 @@ TEST(ServerKill, NoAcknowledgedReportIsLost) {
         EXPECT_EQ(missing, 0u) << "round " << round << ": " << acked.size() << " acknowledged";
     }
     std::filesystem::remove_all(data);
+}
+
+std::string hex(size_t n) {
+    std::ostringstream out;
+    out << std::hex << n;
+    return out.str();
+}
+
+// A report sent as one chunk, with `trailer` after the last.
+std::string chunked(const std::string& trailer, const std::string& extraHeader = "") {
+    const std::string body = kShowBody;
+    return "POST /rpc/mobile/advertise/show HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n" +
+           extraHeader + "\r\n" + hex(body.size()) + "\r\n" + body + "\r\n0\r\n" + trailer + "\r\n";
+}
+
+std::string repeated(const std::string& line, size_t times) {
+    std::string out;
+    out.reserve(line.size() * times);
+    for (size_t i = 0; i < times; ++i)
+        out += line;
+    return out;
+}
+
+int statusOf(const std::string& answer) {
+    return answer.rfind("HTTP/1.1 ", 0) == 0 ? std::atoi(answer.c_str() + 9) : 0;
+}
+
+bool alive(pid_t pid) {
+    int status = 0;
+    return waitpid(pid, &status, WNOHANG) == 0;
+}
+
+void stopServerProcess(const ServerProcess& server) {
+    kill(server.pid, SIGTERM);
+    waitpid(server.pid, nullptr, 0);
+}
+
+// Whatever the bytes, on either port: an answer and a closed connection, and the server goes on.
+// The header and the trailer share one budget (16 KiB).
+TEST(HostileRequests, EachGetsAnAnswerAndTheServerLives) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int status;  // on the report port; the init port knows no report path only with 404
+    };
+    const std::string field8k = "X-Pad: " + std::string(8 * 1024, 'a') + "\r\n";
+    const Case cases[] = {
+        {"one trailer field of 65.6 KB", chunked("X-Big: " + std::string(65'600, 'a') + "\r\n"),
+         431},
+        {"100,000 small trailer fields", chunked(repeated("X-A: b\r\n", 100'000)), 431},
+        {"header and trailer over the budget together", chunked(field8k, field8k), 431},
+        {"a small trailer", chunked("X-Checksum: 1\r\n"), 200},
+        {"a header of 20 KB",
+         "GET /stats HTTP/1.1\r\nX-Pad: " + std::string(20'000, 'a') + "\r\n\r\n", 431},
+        {"a chunk extension of 20 KB",
+         "POST /rpc/mobile/advertise/show HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n"
+         "\r\n" +
+             hex(std::string(kShowBody).size()) + ";x=" + std::string(20'000, 'e') + "\r\n" +
+             kShowBody + "\r\n0\r\n\r\n",
+         431},
+        {"chunks over the body limit",
+         "POST /rpc/mobile/advertise/show HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n" +
+             repeated("1000\r\n" + std::string(4096, 'a') + "\r\n", 20) + "0\r\n\r\n",
+         413},
+        {"no HTTP at all", "GARBAGE\r\n\r\n", 400},
+        {"a bad chunk size",
+         "POST /rpc/mobile/advertise/show HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n",
+         400},
+        {"a length that is no number",
+         "POST /rpc/mobile/advertise/show HTTP/1.1\r\nContent-Length: 1x\r\n\r\n1", 400},
+        {"two different lengths",
+         "POST /rpc/mobile/advertise/show HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n"
+         "\r\nab",
+         400},
+        {"a header line without a colon", "GET /stats HTTP/1.1\r\nnocolon\r\n\r\n", 400},
+        {"a NUL in the target", std::string("GET /st\0ats HTTP/1.1\r\n\r\n", 24), 400},
+        {"a request cut short",
+         "POST /rpc/mobile/advertise/show HTTP/1.1\r\nContent-Length: 50"
+         "\r\n\r\nabc",
+         400},
+    };
+    ServerProcess server;
+    ASSERT_NO_FATAL_FAILURE(startServerProcess({"--data", testing::TempDir() + "hostile"}, server));
+    for (const Case& c : cases) {
+        for (int port : {server.reportPort, server.initPort}) {
+            RawConnection connection(address(1), port);
+            ASSERT_TRUE(connection.connected());
+            connection.send(c.bytes);
+            shutdown(connection.fd(), SHUT_WR);  // the client has said all it will
+            bool closed = false;
+            const std::string answer = connection.receiveUntilClosed(5s, &closed);
+            const int expected = port == server.initPort && c.status == 200 ? 404 : c.status;
+            EXPECT_EQ(statusOf(answer), expected) << c.what << " on port " << port;
+            EXPECT_TRUE(closed) << c.what;
+            ASSERT_TRUE(alive(server.pid)) << "the server died of " << c.what;
+        }
+    }
+    auto res = httplib::Client("127.0.0.1", server.reportPort)
+                   .Post("/rpc/mobile/advertise/show", kShowBody, "text/plain");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    stopServerProcess(server);
+}
+
+// CPU time (user and system) the process has used, in clock ticks.
+long cpuTicks(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), {});
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14) utime = std::stol(field);
+        if (i == 15) stime = std::stol(field);
+    }
+    return utime + stime;
+}
+
+// With few descriptors, many addresses each holding connections must not drive the server into
+// failing accepts in a loop: the excess is closed at once, and once the crowd leaves, reports
+// are served again.
+TEST(HostileCrowd, RunningOutOfDescriptorsNeitherSpinsNorStops) {
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit low = saved;
+    low.rlim_cur = 256;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+    ServerProcess server;
+    startServerProcess({"--data", testing::TempDir() + "crowd", "--connections-per-address", "8"},
+                       server);
+    setrlimit(RLIMIT_NOFILE, &saved);  // only the server runs short
+    ASSERT_GT(server.pid, 0);
+
+    std::vector<std::unique_ptr<RawConnection>> crowd;
+    for (int a = 0; a < 60; ++a)
+        for (int c = 0; c < 8; ++c)
+            crowd.push_back(std::make_unique<RawConnection>(address(10 + a), server.reportPort));
+    std::this_thread::sleep_for(300ms);
+    const long before = cpuTicks(server.pid);
+    std::this_thread::sleep_for(1s);
+    const long used = cpuTicks(server.pid) - before;
+    EXPECT_LT(used, sysconf(_SC_CLK_TCK) / 4) << "ticks used in a second with the crowd waiting";
+    int refused = 0;
+    for (auto& c : crowd) {
+        ASSERT_TRUE(c->connected());
+        bool closed = false;
+        c->receiveUntilClosed(20ms, &closed);
+        refused += closed ? 1 : 0;
+    }
+    EXPECT_GT(refused, 0) << "past the total limit connections are closed at once";
+    crowd.clear();
+    std::this_thread::sleep_for(200ms);
+    auto res = httplib::Client("127.0.0.1", server.reportPort)
+                   .Post("/rpc/mobile/advertise/show", kShowBody, "text/plain");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_TRUE(alive(server.pid));
+    stopServerProcess(server);
 }
 
 }  // namespace

@@ -6,12 +6,16 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 class PostgresInstance {
   public:
@@ -32,13 +36,11 @@ class PostgresInstance {
                                   "/db -A trust -U gamepack"
                                   " -E UTF8 --no-sync")))
             return;
-        const std::string options = "-p " + std::to_string(port_) + " -k " + dir_ +
-                                    " -c listen_addresses=127.0.0.1 -c fsync=off";
-        running_ = run(asUser(user, std::string(kBin) + "/pg_ctl -D " + dir_ + "/db -l " + dir_ +
-                                        "/log -w -o '" + options + "' start"));
+        start();
         if (!running_) why_ = "the PostgreSQL server did not start (see " + dir_ + "/log)";
     }
     ~PostgresInstance() {
+        resume();
         if (running_)
             run(asUser(runAs(),
                        std::string(kBin) + "/pg_ctl -D " + dir_ + "/db -m immediate stop"));
@@ -51,6 +53,27 @@ class PostgresInstance {
     PostgresInstance& operator=(const PostgresInstance&) = delete;
 
     bool running() const { return running_; }
+
+    // The database going away and coming back, on the same port.
+    void stop() {
+        resume();
+        if (running_)
+            run(asUser(runAs(),
+                       std::string(kBin) + "/pg_ctl -D " + dir_ + "/db -m immediate -w stop"));
+        running_ = false;
+    }
+    void start() {
+        const std::string options = "-p " + std::to_string(port_) + " -k " + dir_ +
+                                    " -c listen_addresses=127.0.0.1 -c fsync=off";
+        running_ = run(asUser(runAs(), std::string(kBin) + "/pg_ctl -D " + dir_ + "/db -l " + dir_ +
+                                           "/log -w -o '" + options + "' start"));
+    }
+    // A database that hangs: every one of its processes stopped, its port still open.
+    void pause() { signalAll(SIGSTOP, paused_ = processes()); }
+    void resume() {
+        signalAll(SIGCONT, paused_);
+        paused_.clear();
+    }
     const std::string& whyNot() const { return why_; }
     std::string url() const {
         return "postgresql://gamepack@127.0.0.1:" + std::to_string(port_) + "/postgres";
@@ -64,6 +87,32 @@ class PostgresInstance {
     static std::string runAs() { return geteuid() == 0 ? "postgres" : ""; }
     static std::string asUser(const std::string& user, const std::string& command) {
         return user.empty() ? command : "runuser -u " + user + " -- " + command;
+    }
+    // The postmaster (first line of its pid file) and the processes it started.
+    std::vector<pid_t> processes() const {
+        std::vector<pid_t> pids;
+        std::ifstream pidFile(dir_ + "/db/postmaster.pid");
+        pid_t master = 0;
+        if (!(pidFile >> master) || master <= 0) return pids;
+        pids.push_back(master);
+        for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+            const std::string name = entry.path().filename().string();
+            if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+            std::ifstream stat(entry.path() / "stat");
+            std::string text((std::istreambuf_iterator<char>(stat)), {});
+            const size_t end = text.rfind(')');
+            if (end == std::string::npos) continue;
+            char state = 0;
+            pid_t parent = 0;
+            if (std::sscanf(text.c_str() + end + 1, " %c %d", &state, &parent) == 2 &&
+                parent == master)
+                pids.push_back(std::stoi(name));
+        }
+        return pids;
+    }
+    static void signalAll(int signal, const std::vector<pid_t>& pids) {
+        for (pid_t pid : pids)
+            kill(pid, signal);
     }
     static int freePort() {
         int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -81,4 +130,5 @@ class PostgresInstance {
     std::string why_ = "the PostgreSQL server was not set up";
     int port_ = 0;
     bool running_ = false;
+    std::vector<pid_t> paused_;
 };

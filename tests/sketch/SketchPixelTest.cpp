@@ -127,6 +127,34 @@ TEST_F(SketchPixelTest, TheEraserMakesTheCanvasTransparentSoTheLowerImageShows) 
     EXPECT_TRUE(near(at(frame, 180, 250), GameSketchBook::penColour(5), 3));
 }
 
+// What the canvas shows through the history: paint A, paint B, undo, redo, clear, undo.
+TEST_F(SketchPixelTest, UndoRedoAndClearShowTheHistoryOnTheCanvas) {
+    start();
+    const Color3B white{255, 255, 255}, red = GameSketchBook::penColour(1),
+                                        blue = GameSketchBook::penColour(8);
+    pickPen(1);
+    stroke({200, 250}, {300, 250});  // A
+    pickPen(8);
+    stroke({200, 400}, {300, 400});  // B
+    struct Step {
+        const char* after;
+        GameSketchBook::Button button;
+        Color3B a, b;
+    };
+    const Step steps[] = {
+        {"undo", GameSketchBook::Undo, red, white},
+        {"redo", GameSketchBook::Redo, red, blue},
+        {"clear", GameSketchBook::Clear, white, white},
+        {"undo of the clear", GameSketchBook::Undo, red, blue},
+    };
+    for (const Step& step : steps) {
+        press(step.button);
+        const Image left = canvas(GameSketchBook::Left);
+        EXPECT_TRUE(near(at(left, 250, 250 - kPalette), step.a, 3)) << "A after " << step.after;
+        EXPECT_TRUE(near(at(left, 250, 400 - kPalette), step.b, 3)) << "B after " << step.after;
+    }
+}
+
 TEST_F(SketchPixelTest, TheSavedJpegHoldsThePictureAreaWithoutThePaletteStrip) {
     start();
     pickPen(9);

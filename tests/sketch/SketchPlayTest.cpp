@@ -36,10 +36,26 @@ class SketchPlayTest : public SketchFixture {
     void answer(int index) {
         ToastBox* box = question();
         ASSERT_NE(box, nullptr);
+        tapButton(box, index);
+    }
+    void tapButton(ToastBox* box, int index) {
         MenuItem* button = box->getButton(index);
         ASSERT_NE(button, nullptr);
         h.tap(button->convertToWorldSpace(
             {button->getContentSize().width / 2, button->getContentSize().height / 2}));
+    }
+    // One stroke saved with "Keep it", then the wait for the ending.
+    void saveIntoTheEnding() {
+        strokes(1);
+        press(Button::Save);
+        answer(1);
+        h.step(0.25f + 1.5f);
+    }
+    // The frame's exit question, the one box that is not the save question.
+    ToastBox* exitQuestion() const {
+        for (ToastBox* box : h.findAll<ToastBox>())
+            if (box->getTag() != GameSketchBook::kSaveQuestionTag) return box;
+        return nullptr;
     }
     // The working canvases show the history entry at the index.
     bool workingShowsCurrentEntry() const {
@@ -294,10 +310,7 @@ TEST_F(SketchPlayTest, ConfirmSavesTheFileHandsItToTheHostAndEndsWithTheDrawing)
 // ending shows the drawing framed with its sounds and the narration 1.5 s in.
 TEST_F(SketchPlayTest, TheEndingFramesTheDrawingWithItsSoundsAndNothingIsMissing) {
     start();
-    strokes(1);
-    press(Button::Save);
-    answer(1);
-    h.step(0.25f + 1.5f);
+    saveIntoTheEnding();
     ASSERT_NE(game->endingLayer, nullptr);
     std::set<std::string> pictures;
     for (Sprite* sprite : h.findAll<Sprite>())
@@ -315,6 +328,56 @@ TEST_F(SketchPlayTest, TheEndingFramesTheDrawingWithItsSoundsAndNothingIsMissing
         EXPECT_EQ(line.find("SkeletonAnimation:"), std::string::npos) << line;
         EXPECT_EQ(line.find("TextureCache:"), std::string::npos) << line;
     }
+}
+
+// The home button of the ending asks whether to leave: No closes the question and home asks
+// again; Yes leaves for the menu.
+TEST_F(SketchPlayTest, TheEndingsExitQuestionStaysOnNoAndLeavesOnYes) {
+    start();
+    saveIntoTheEnding();
+    ASSERT_NE(game->endingLayer, nullptr);
+    const Vec2 home{60, 614 - 48};
+    for (int round = 0; round < 2; ++round) {
+        h.tap(home);
+        h.step(0.2f);
+        ToastBox* box = exitQuestion();
+        ASSERT_NE(box, nullptr) << "round " << round;
+        tapButton(box, 0);
+        h.step(0.2f);
+        EXPECT_EQ(exitQuestion(), nullptr);
+        EXPECT_FALSE(game->isExiting);
+    }
+    h.tap(home);
+    h.step(0.2f);
+    ASSERT_NE(exitQuestion(), nullptr);
+    tapButton(exitQuestion(), 1);
+    h.step(3.5f);
+    EXPECT_EQ(h.first<GameSketchBook>(), nullptr);
+}
+
+// A child taps on after "Keep it": the tick, the bin and undo stay dead until the ending, so
+// there is one file, one host call, one ending with one narration, and the drawing stays.
+TEST_F(SketchPlayTest, AfterKeepItThePaletteTakesNoTouchUntilTheEnding) {
+    start();
+    strokes(2);
+    press(Button::Save);
+    answer(1);
+    const int buttonSounds = plays(kButtonSound);
+    for (int round = 0; round < 8; ++round) {
+        for (Button button : {Button::Save, Button::Clear, Button::Undo}) {
+            h.tap({SketchFixture::kButtonX[button], kButtonY});
+            h.step(0.1f);
+            if (question()) answer(1);
+        }
+    }
+    h.step(2.0f);
+    ASSERT_NE(game->endingLayer, nullptr);
+    EXPECT_EQ(savedByHost.size(), 1u);
+    EXPECT_EQ(plays(kButtonSound), buttonSounds);
+    EXPECT_EQ(plays("sound/game_base_2.mp3"), 1);
+    EXPECT_EQ(game->historyIndex, 2) << "the bin left the drawing alone";
+    EXPECT_EQ(game->letterIndex, 1) << "one ending";
+    EXPECT_EQ(plays("game3_1_en/narr_ed.mp3"), 1);
 }
 
 TEST_F(SketchPlayTest, AFailedSaveCallsNoHostAndStillEnds) {

@@ -10,6 +10,7 @@
 #include "SlidingFixture.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
+#include "engine/base/WallClock.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 
@@ -82,6 +83,22 @@ TEST_F(SlidingPlayTest, TheScrambleMakesOnlyLegalHeardMovesAndLeavesASolvableBoa
     EXPECT_EQ(playCount(path("snd_piece_move.mp3")), moves);
     h.step(0.1f);
     expectConsistentBoard();
+}
+
+// The scramble draws among its candidates: other clocks seed other scrambles. A pick that
+// always took the first (or the last) candidate would scramble every game alike.
+TEST_F(SlidingPlayTest, TheScrambleDiffersFromClockToClock) {
+    std::set<std::vector<int>> boards;
+    for (long clock : {1700000000L, 1700000001L, 1700000002L, 1700000003L}) {
+        engine::WallClock::fix(clock);
+        start();
+        ASSERT_TRUE(waitForPlay());
+        std::vector<int> board;
+        for (const auto& tile : game->pieces)
+            board.push_back(tile->row * 3 + tile->col);
+        boards.insert(board);
+    }
+    EXPECT_GE(boards.size(), 3u);
 }
 
 struct GroupCase {

@@ -53,6 +53,11 @@ TEST_F(SlidingRoundTest, TheTimerWarnsAtHalfTimeRingsAtNinetyPercentAndEndsThePu
     EXPECT_EQ(playCount(path("snd_time.mp3")), 1);
     EXPECT_EQ(animationOf(game->characterSkeleton), "2");
     EXPECT_NEAR(game->timerBar->getPercentage(), 58, 0.5f);
+    // The bar empties from the right: its left end stays, the right end has gone.
+    const Rect shown = game->timerBar->visibleRect();
+    const float barWidth = game->timerBar->getSprite()->getContentSize().width;
+    EXPECT_FLOAT_EQ(shown.minX(), 0);
+    EXPECT_NEAR(shown.size.width, barWidth * 0.58f, barWidth * 0.01f);
     EXPECT_FALSE(loopingAlarm());
 
     h.step(48.0f);
@@ -109,6 +114,28 @@ TEST_F(SlidingRoundTest, WhenTheTimeIsUpTheScreenFadesToBlackIntoTheNextTheme) {
     EXPECT_NEAR(game->timerBar->getPercentage(), 100, 0.5f);
 }
 
+// A finger holding a tile halfway to the empty cell when the time runs out: the tile goes back
+// to its cell for the sad kitten and the fade, and the finger's lift moves nothing.
+TEST_F(SlidingRoundTest, ATileHeldWhenTheTimeRunsOutGoesBackToItsCell) {
+    ASSERT_NO_FATAL_FAILURE(startPlaying());
+    arrange(kOneMoveLeft);
+    h.step(119.5f);
+    const Vec2 from = onScreen(2, 2);
+    h.down(0, from);
+    h.move(0, from - Vec2{game->cellSize.width / 2, 0});
+    ASSERT_TRUE(game->dragging);
+    ASSERT_NE(game->pieces[7]->getPosition(), game->getPiecePosition(2, 2));
+    h.step(0.6f);
+    ASSERT_FALSE(game->playEnabled) << "the time is up";
+    expectConsistentBoard();
+    EXPECT_EQ(game->emptyRow * 3 + game->emptyCol, 7);
+    EXPECT_EQ(game->pieces[7]->col, 2);
+    h.up(0, from - Vec2{game->cellSize.width / 2, 0});
+    h.step(1.0f);
+    expectConsistentBoard();
+    EXPECT_EQ(game->pieces[7]->col, 2);
+}
+
 TEST_F(SlidingRoundTest, ASolvedPictureFadesTheBoardComesAliveAndMakesWayForTheNextTheme) {
     ASSERT_NO_FATAL_FAILURE(startPlaying());
     h.step(108.5f);  // the alarm rings: solving stops it
@@ -121,6 +148,8 @@ TEST_F(SlidingRoundTest, ASolvedPictureFadesTheBoardComesAliveAndMakesWayForTheN
     EXPECT_TRUE(stopped(alarm));
     EXPECT_EQ(animationOf(game->characterSkeleton), "3");
     EXPECT_EQ(playCount(path("snd_tollin_success.mp3")), 1);
+    EXPECT_EQ(game->clockIcon->getNumberOfRunningActions(), 0u) << "the clock stops";
+    EXPECT_EQ(game->clockIcon->getPosition(), Vec2(98, game->winSize.height - 542));
     const float percentage = game->timerBar->getPercentage();
     h.step(0.6f);
     EXPECT_EQ(playCount(path("snd_success.mp3")), 1);
@@ -155,6 +184,26 @@ TEST_F(SlidingRoundTest, TheOldPuzzleFadesAboveTheNewOneAndThenGoes) {
     EXPECT_LT(old->getOpacity(), 255);
     h.step(0.6f);
     EXPECT_EQ(old->getParent(), nullptr) << "removed once faded";
+}
+
+// A solve: 1 s of fading, 3 s of the living picture, then the next theme, whose scramble
+// waits 2 s (the first theme's waits 1 s).
+TEST_F(SlidingRoundTest, TheNextThemeComesFourSecondsAfterASolveAndScramblesTwoSecondsLater) {
+    ASSERT_NO_FATAL_FAILURE(startPlaying());
+    Node* old = game->background;
+    solveWithOneTap();
+    int frames = 0;
+    while (game->background == old && frames < 600) {
+        h.frames(1);
+        ++frames;
+    }
+    EXPECT_NEAR(frames, (1.0f + 3.0f) * 60, 1);
+    frames = 0;
+    while (game->emptyRow == 2 && game->emptyCol == 2 && frames < 600) {
+        h.frames(1);
+        ++frames;
+    }
+    EXPECT_NEAR(frames, 2.0f * 60, 1) << "the first scramble move";
 }
 
 TEST_F(SlidingRoundTest, TheNarrationPlaysOnceASecondAfterTheFirstScramble) {

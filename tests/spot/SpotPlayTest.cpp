@@ -107,7 +107,18 @@ TEST_P(SpotFindTest, ATapInsideACircleFindsItAndMarksBothPictures) {
     ASSERT_EQ(game->rightPicture->getChildren().size(), 1u);
     EXPECT_EQ(game->leftPicture->getChildren()[0]->getPosition(),
               game->rightPicture->getChildren()[0]->getPosition());
-    EXPECT_EQ(sparklesOn(game->pictureLayer), 2u);
+    // One sparkle on the tap's place in each picture: x and x + 512 on the screen.
+    Sprite* tapped = GetParam().side == Side::Left ? game->leftPicture : game->rightPicture;
+    const Vec2 inPicture = tapped->convertToNodeSpace(at);
+    std::vector<Vec2> expected = {game->leftPicture->convertToWorldSpace(inPicture),
+                                  game->rightPicture->convertToWorldSpace(inPicture)};
+    std::vector<Vec2> sparkles;
+    for (const Ref<Node>& child : game->pictureLayer->getChildren())
+        if (dynamic_cast<BlingBling*>(child.get()))
+            sparkles.push_back(game->pictureLayer->convertToWorldSpace(child->getPosition()));
+    std::sort(sparkles.begin(), sparkles.end(), [](Vec2 a, Vec2 b) { return a.x < b.x; });
+    EXPECT_EQ(sparkles, expected);
+    EXPECT_FLOAT_EQ(expected[1].x - expected[0].x, 512);
     h.step(2.1f);
     EXPECT_EQ(sparklesOn(game->pictureLayer), 0u) << "the sparkles go after 2 s";
     EXPECT_GT(game->remainingTime, 0) << "the fuse burns on";

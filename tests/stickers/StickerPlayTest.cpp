@@ -290,3 +290,28 @@ TEST_F(StickerPlayTest, ACancelledDragFliesBack) {
     EXPECT_EQ(sticker(0)->getPosition(), barSpot(0));
     EXPECT_TRUE(game->playEnabled);
 }
+
+// The pause opening under a finger that holds a sticker over its own shadow: nothing is placed,
+// no snap sound; the sticker is back on the bar after the pause and can be placed then.
+TEST_F(StickerPlayTest, APauseOverItsOwnShadowSendsTheStickerBack) {
+    start();
+    h.step(2.1f);  // the back key opens the pause panel from 2 s on
+    h.down(0, barSpot(0));
+    ASSERT_EQ(game->dragged, 0);
+    h.move(0, target(0));
+    ASSERT_TRUE(game->hovering);
+    h.backKey();
+    ASSERT_TRUE(game->isPaused);
+    h.up(0, target(0));
+    EXPECT_EQ(game->placed, 0);
+    EXPECT_EQ(game->dragged, -1);
+    EXPECT_EQ(sticker(0)->getTag(), 0);
+    EXPECT_FALSE(played("sound/ui_base_4.mp3"));
+    h.backKey();
+    ASSERT_FALSE(game->isPaused);
+    h.step(0.2f);
+    EXPECT_EQ(sticker(0)->getPosition(), barSpot(0));
+    EXPECT_FALSE(character(0)->isVisible());
+    place(0);
+    EXPECT_EQ(game->placed, 1);
+}

@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -162,6 +163,81 @@ TEST_F(HttpClientTest, StalledServerFailsAfterTheReadTimeout) {
     EXPECT_FALSE(response->succeeded());
     EXPECT_NE(response->errorText().find("timed out"), std::string::npos) << response->errorText();
     EXPECT_TRUE(response->body().empty());
+}
+
+// A request on a lane of its own is answered while another lane waits on a server that never
+// answers, and its own time-out ends it without touching the client's.
+TEST_F(HttpClientTest, LanesRunSideBySideAndARequestMayBringItsOwnTimeout) {
+    client().setReadTimeout(30s);
+    Ref<HttpRequest> stalled = send(server_.url("/stall"));  // lane 0
+    ASSERT_TRUE(server_.waitForStall(5s));
+    for (int lane : {2, 99}) {  // a lane beyond the last runs on the last
+        auto request = make<HttpRequest>();
+        request->setUrl(server_.url("/stall"));
+        request->setLane(lane);
+        request->setTimeout(300ms);
+        request->setResponseCallback(
+            [this](HttpClient*, Ref<HttpResponse> response) { responses_.push_back(response); });
+        client().send(request);
+    }
+    Ref<HttpRequest> fast = make<HttpRequest>();
+    fast->setUrl(server_.url("/hello"));
+    fast->setLane(1);
+    fast->setResponseCallback(
+        [this](HttpClient*, Ref<HttpResponse> response) { responses_.push_back(response); });
+    client().send(fast);
+
+    ASSERT_TRUE(pumpResponses(3)) << "lane 0's stalled request held up the others";
+    int timedOut = 0;
+    for (const auto& response : responses_) {
+        EXPECT_NE(response->request(), stalled) << "lane 0 waits for its server";
+        if (response->request() == fast)
+            EXPECT_TRUE(response->succeeded());
+        else
+            timedOut += response->errorText().find("timed out") != std::string::npos;
+    }
+    EXPECT_EQ(timedOut, 2);
+    server_.releaseStalls();
+    ASSERT_TRUE(pumpResponses(4));
+}
+
+// A reply check runs on the network thread and its answer fails the response; a reply that
+// failed anyway is not checked.
+TEST_F(HttpClientTest, AReplyCheckRunsOffTheMainThreadAndCanFailTheReply) {
+    struct Case {
+        const char* path;
+        std::string answer;  // of the check
+        bool succeeds;
+        std::string errorText;
+    };
+    const Case cases[] = {
+        {"/hello", "", true, ""},
+        {"/hello", "not a picture", false, "not a picture"},
+        {"/status/404", "never asked", false, "HTTP status 404"},
+    };
+    std::atomic<int> checks{0}, checksOnMain{0};
+    for (const Case& c : cases) {
+        Ref<HttpRequest> request = make<HttpRequest>();
+        request->setUrl(server_.url(c.path));
+        request->setReplyCheck([&, answer = c.answer](const std::vector<char>&) {
+            ++checks;
+            if (std::this_thread::get_id() == mainThread_) ++checksOnMain;
+            return answer;
+        });
+        request->setResponseCallback(
+            [this](HttpClient*, Ref<HttpResponse> response) { responses_.push_back(response); });
+        client().send(request);
+    }
+    ASSERT_TRUE(pumpResponses(3));
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(responses_[i]->succeeded(), cases[i].succeeds) << i;
+        EXPECT_NE(responses_[i]->errorText().find(cases[i].errorText), std::string::npos)
+            << responses_[i]->errorText();
+    }
+    EXPECT_EQ(responses_[0]->bodyText(), "hello world");
+    EXPECT_TRUE(responses_[1]->body().empty()) << "a refused body is not handed on";
+    EXPECT_EQ(checks, 2);
+    EXPECT_EQ(checksOnMain, 0);
 }
 
 TEST_F(HttpClientTest, RepliesAreLimitedInSize) {

@@ -1,4 +1,5 @@
-// A process killed while it flushes must leave the settings file old or new, never broken.
+// A process killed while it flushes must leave the settings file old or new, never broken, and
+// the temporary file it may leave is gone after the next start.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -73,6 +74,7 @@ TEST(SettingsCrash, KilledWhileFlushingLeavesTheOldOrTheNewState) {
 
     std::mt19937 random(20261222);
     int lastGeneration = 0;
+    size_t interruptedFlushes = 0;
     for (int round = 0; round < 200; ++round) {
         int progress[2];
         ASSERT_EQ(::pipe(progress), 0);
@@ -99,13 +101,17 @@ TEST(SettingsCrash, KilledWhileFlushingLeavesTheOldOrTheNewState) {
         SettingsStore reader;
         reader.setFilePath(path);
         const int generation = reader.getIntegerForKey("gen", -1);
-        ASSERT_EQ(logs.lines.size(), 0u) << "round " << round << ": the file is damaged";
+        // The only thing a kill may leave is a temporary file, and the next start removes it.
+        const size_t removed = logs.count("left by an interrupted write");
+        interruptedFlushes += removed;
+        ASSERT_EQ(logs.lines.size(), removed) << "round " << round << ": the file is damaged";
+        ASSERT_EQ(leftoverTemporaries(dir.path()), 0u) << "round " << round;
         ASSERT_GE(generation, lastGeneration) << "round " << round << ": went back in time";
         ASSERT_TRUE(isGeneration(&reader, generation)) << "round " << round << ": mixed state";
         lastGeneration = generation;
     }
     // Shows that the kills did land inside flushes (a temporary file was left behind).
-    RecordProperty("interrupted_flushes", static_cast<int>(leftoverTemporaries(dir.path())));
+    RecordProperty("interrupted_flushes", static_cast<int>(interruptedFlushes));
     RecordProperty("generations", lastGeneration);
     EXPECT_GT(lastGeneration, 200);
 }

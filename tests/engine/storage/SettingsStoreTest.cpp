@@ -205,6 +205,54 @@ TEST_F(SettingsStoreTest, DamagedFileKeepsWhatReadsWellAndACopy) {
     }
 }
 
+// Nesting this deep once overflowed the reader's stack at every start: now it is damage like any
+// other, the settings before it are kept and the file is kept beside.
+TEST_F(SettingsStoreTest, DeeplyNestedFileIsDamageNotACrash) {
+    struct Case {
+        const char* what;
+        std::string text;
+        int popupIndex;
+    };
+    const std::string deep(100'000, '[');
+    const Case cases[] = {
+        {"a top level 100,000 deep", deep, -1},
+        {"a member 100,000 deep", "{\"popup_index\": 3, \"deep\": " + deep, 3},
+        {"a member 40 deep, closed",
+         "{\"popup_index\": 3, \"deep\": " + std::string(40, '[') + std::string(40, ']') + "}", 3},
+    };
+    for (const auto& c : cases) {
+        writeFile(file(), c.text);
+        logs.clear();
+        EXPECT_EQ(reopened()->getIntegerForKey("popup_index", -1), c.popupIndex) << c.what;
+        EXPECT_EQ(logs.count("nested too deep"), 1u) << c.what;
+        EXPECT_TRUE(readFile(file() + ".damaged") == c.text) << c.what;
+    }
+}
+
+// A kill during a flush leaves "settings.json.tmp-XXXXXX" behind; the next start removes those,
+// and only those.
+TEST_F(SettingsStoreTest, TemporariesOfAnInterruptedWriteAreRemovedAtTheNextStart) {
+    store()->setIntegerForKey("popup_index", 2);
+    ASSERT_TRUE(store()->flush());
+    SettingsStore::destroyInstance();
+    const std::string left[] = {file() + ".tmp-a1B2c3", file() + ".tmp-zzzzzz"};
+    const std::string kept[] = {file() + ".damaged", file() + ".tmp-", file() + ".tmp-toolong1",
+                                dir / "save/other.json.tmp-a1B2c3", dir / "save/face0_1.png"};
+    for (const auto& path : left)
+        writeFile(path, "{\"popup_index\": 9");
+    for (const auto& path : kept)
+        writeFile(path, "x");
+    std::filesystem::create_directory(dir / "save/settings.json.tmp-dir123");
+
+    EXPECT_EQ(reopened()->getIntegerForKey("popup_index", -1), 2);
+    for (const auto& path : left)
+        EXPECT_FALSE(std::filesystem::exists(path)) << path;
+    for (const auto& path : kept)
+        EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    EXPECT_TRUE(std::filesystem::exists(dir / "save/settings.json.tmp-dir123"));
+    EXPECT_EQ(logs.count("interrupted write"), 2u);
+}
+
 TEST_F(SettingsStoreTest, ValuesOfUnknownTypesAreSkippedTheRestKept) {
     writeFile(file(), R"({"nothing": null, "list": [1, 2], "object": {"a": 1},
                           "big": 12345678901234, "ok": true})");
