@@ -152,28 +152,22 @@ void ReportStore::answerTotals(const std::vector<Totals>& waiting) {
         answer(totals);
 }
 
+// False when the store is closing: the caller then answers itself.
+template <typename Job>
+bool ReportStore::queueForReader(std::vector<Job>& wanted, Job& job) {
+    std::lock_guard lock(queueMutex_);
+    if (closing_) return false;
+    wanted.push_back(std::move(job));
+    totalsQueued_.notify_one();
+    return true;
+}
+
 void ReportStore::read(Read job) {
-    {
-        std::lock_guard lock(queueMutex_);
-        if (!closing_) {
-            readsWanted_.push_back(std::move(job));
-            totalsQueued_.notify_one();
-            return;
-        }
-    }
-    job(false);
+    if (!queueForReader(readsWanted_, job)) job(false);
 }
 
 void ReportStore::totals(Totals answer) {
-    {
-        std::lock_guard lock(queueMutex_);
-        if (!closing_) {
-            totalsWanted_.push_back(std::move(answer));
-            totalsQueued_.notify_one();
-            return;
-        }
-    }
-    answer(std::nullopt);
+    if (!queueForReader(totalsWanted_, answer)) answer(std::nullopt);
 }
 
 ReportStore::Outcome ReportStore::commit(const std::vector<Pending>& batch) {

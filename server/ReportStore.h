@@ -65,6 +65,8 @@ class ReportStore {
     void writeLoop();
     void readLoop();
     void answerTotals(const std::vector<Totals>& waiting);
+    template <typename Job>
+    bool queueForReader(std::vector<Job>& wanted, Job& job);
     Outcome commit(const std::vector<Pending>& batch);
 
     std::unique_ptr<ReportDatabase> db_;
@@ -73,7 +75,7 @@ class ReportStore {
     std::vector<Pending> queue_;
     std::vector<Totals> totalsWanted_;
     std::vector<Read> readsWanted_;
-    std::condition_variable totalsQueued_;
+    std::condition_variable totalsQueued_;  // totals or other reads wanted
     bool closing_ = false;
     int threadsRunning_ = 0;
     std::condition_variable threadEnded_;
