@@ -1,6 +1,7 @@
 // The companion server under load on loopback: report throughput and latency with many
-// clients, the same with a hundred trickling connections open, how fast it stops, and its
-// memory while 256 slow readers fetch the web build's games package.
+// clients, the same with a hundred trickling connections open, how fast it stops, its memory
+// while 256 slow readers fetch the web build's games package; reports while other clients loop
+// on /stats over a large store.
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
@@ -101,7 +102,27 @@ double percentile(std::vector<double> values, double p) {
     return values[std::min(values.size() - 1, size_t(p * double(values.size())))];
 }
 
-// 50 clients x 200 reports, each acknowledged only once committed.
+// 50 clients x 200 reports in each iteration, each acknowledged only once committed.
+LoadResult runIterations(benchmark::State& state, int port) {
+    LoadResult total;
+    for (auto _ : state) {
+        LoadResult r = sendReports(port, 50, 200);
+        state.SetIterationTime(r.seconds);
+        total.seconds += r.seconds;
+        total.failures += r.failures;
+        total.latenciesMs.insert(total.latenciesMs.end(), r.latenciesMs.begin(),
+                                 r.latenciesMs.end());
+    }
+    return total;
+}
+
+void countReports(benchmark::State& state, const LoadResult& total) {
+    state.counters["reports_per_s"] = double(total.latenciesMs.size()) / total.seconds;
+    state.counters["p50_ms"] = percentile(total.latenciesMs, 0.50);
+    state.counters["p99_ms"] = percentile(total.latenciesMs, 0.99);
+    state.counters["failures"] = total.failures;
+}
+
 void BM_ReportThroughput(benchmark::State& state) {
     const int tricklers = int(state.range(0));
     auto companion = startServer(std::filesystem::temp_directory_path() / "bench-server-load");
@@ -110,19 +131,8 @@ void BM_ReportThroughput(benchmark::State& state) {
         return;
     }
     std::vector<int> open = openTricklers(companion->reportPort(), tricklers);
-    LoadResult total;
-    for (auto _ : state) {
-        LoadResult r = sendReports(companion->reportPort(), 50, 200);
-        state.SetIterationTime(r.seconds);
-        total.seconds += r.seconds;
-        total.failures += r.failures;
-        total.latenciesMs.insert(total.latenciesMs.end(), r.latenciesMs.begin(),
-                                 r.latenciesMs.end());
-    }
-    state.counters["reports_per_s"] = double(total.latenciesMs.size()) / total.seconds;
-    state.counters["p50_ms"] = percentile(total.latenciesMs, 0.50);
-    state.counters["p99_ms"] = percentile(total.latenciesMs, 0.99);
-    state.counters["failures"] = total.failures;
+    const LoadResult total = runIterations(state, companion->reportPort());
+    countReports(state, total);
     const auto stopStart = Clock::now();
     companion->stop();
     state.counters["stop_ms"] =
@@ -134,6 +144,62 @@ BENCHMARK(BM_ReportThroughput)
     ->Arg(0)
     ->Arg(100)
     ->ArgName("trickling")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// Stores `count` reports through the store's group commit and waits for the last commit.
+void fillStore(server::ReportStore& store, int count) {
+    std::atomic<int> left{count};
+    for (int i = 0; i < count; ++i) {
+        server::Report r;
+        r.action = i % 10 == 0 ? "click" : "show";
+        r.package = "com.app";
+        r.target = "com.promo" + std::to_string(i % 4);
+        r.timeMs = 1'700'000'000'000LL + i * 1000LL;
+        store.add(std::move(r), [&left](server::ReportStore::Outcome) { --left; });
+    }
+    while (left > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+// Clients that ask for /stats as fast as they are answered until `stop`.
+std::vector<std::thread> loopOnStats(int port, int clients, std::atomic<bool>& stop,
+                                     std::atomic<long>& answered) {
+    std::vector<std::thread> threads;
+    for (int c = 0; c < clients; ++c)
+        threads.emplace_back([&, port] {
+            httplib::Client client("127.0.0.1", port);
+            while (!stop)
+                if (auto res = client.Get("/stats"); res && res->status == 200) ++answered;
+        });
+    return threads;
+}
+
+// 50 clients x 200 reports over 200,000 stored rows, with 0 or 16 clients looping on /stats.
+void BM_ReportsWhileStatsLoop(benchmark::State& state) {
+    const int statsClients = int(state.range(0));
+    auto companion = startServer(std::filesystem::temp_directory_path() / "bench-server-stats");
+    if (!companion) {
+        state.SkipWithError("the server did not start");
+        return;
+    }
+    fillStore(companion->reports(), 200'000);
+    std::atomic<bool> stop{false};
+    std::atomic<long> statsAnswered{0};
+    auto loopers = loopOnStats(companion->reportPort(), statsClients, stop, statsAnswered);
+    const LoadResult total = runIterations(state, companion->reportPort());
+    stop = true;
+    for (auto& t : loopers)
+        t.join();
+    countReports(state, total);
+    state.counters["stats_per_s"] = double(statsAnswered) / total.seconds;
+    companion->stop();
+}
+BENCHMARK(BM_ReportsWhileStatsLoop)
+    ->Arg(0)
+    ->Arg(16)
+    ->ArgName("stats_clients")
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);

@@ -1,8 +1,5 @@
 #include "server/CompanionServer.h"
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -10,8 +7,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "engine/base/Utf8.h"
+#include "server/AdminAuth.h"
 #include "server/FormBody.h"
+#include "server/JsonOut.h"
 #include "server/LogText.h"
 #include "server/PictureName.h"
 
@@ -22,6 +20,8 @@ namespace fs = std::filesystem;
 namespace {
 const char* kInitPath = "/rpc/mobile/other/main/init/v2";
 const char* kImagesPrefix = "/images/";
+const char* kShowPath = "/rpc/mobile/advertise/show";
+const char* kClickPath = "/rpc/mobile/advertise/click";
 
 long long nowMs() {
     using namespace std::chrono;
@@ -32,24 +32,30 @@ std::string defaultConfigPath() {
     return GAMEPACK_SERVER_DIR "/example-config.json";
 }
 
-// Stored fields hold whatever bytes a client sent: the JSON is valid UTF-8 all the same.
-void writeText(rapidjson::Writer<rapidjson::StringBuffer>& w, const std::string& text) {
-    const std::string clean = engine::Utf8::sanitized(text);
-    w.String(clean.data(), static_cast<rapidjson::SizeType>(clean.size()));
-}
 }  // namespace
 
-CompanionServer::CompanionServer(ServerOptions options) : options_(std::move(options)) {
+CompanionServer::CompanionServer(ServerOptions options)
+    : options_(std::move(options)),
+      metrics_({kInitPath, kImagesPrefix, kShowPath, kClickPath, "/stats", "/console",
+                "/console/data", "/console/", "/metrics"}),
+      initObserver_(metrics_.observer("init")),
+      reportObserver_(metrics_.observer("report")) {
     if (options_.configFile.empty()) options_.configFile = defaultConfigPath();
     if (options_.imagesDir.empty()) options_.imagesDir = GAMEPACK_SERVER_IMAGES;
-    config_ = InitConfig::load(options_.configFile);
+    std::optional<AdminAuth> auth;
+    if (!options_.adminTokenFile.empty()) auth = AdminAuth::fromFile(options_.adminTokenFile);
+    config_ = std::make_unique<LiveConfig>(options_.configFile, options_.imagesDir);
     reports_ =
         std::make_unique<ReportStore>(options_.dataDir, options_.databaseUrl,
                                       std::chrono::milliseconds(options_.databaseDeadlineMs));
-    initServer_ = std::make_unique<HttpServer>(limits());
-    reportServer_ = std::make_unique<HttpServer>(limits());
+    console_ = std::make_unique<OperatorConsole>(
+        std::move(auth), *reports_, *config_, metrics_, [this] { return initReply(); },
+        std::chrono::milliseconds(options_.databaseDeadlineMs));
+    initServer_ = std::make_unique<HttpServer>(limits(initObserver_.get()));
+    reportServer_ = std::make_unique<HttpServer>(limits(reportObserver_.get()));
     routeInit();
     routeReports(*reportServer_);
+    console_->route(*reportServer_);
     if (!options_.webRoot.empty()) {
         webFiles_ = std::make_unique<StaticFiles>(options_.webRoot);
         routeReports(*initServer_);
@@ -71,8 +77,9 @@ int CompanionServer::defaultMaxConnections() {
     return static_cast<int>(std::min<rlim_t>((limit.rlim_cur - kReserved) / 2, 1 << 20));
 }
 
-HttpLimits CompanionServer::limits() const {
+HttpLimits CompanionServer::limits(HttpObserver* observer) const {
     HttpLimits limits;
+    limits.observer = observer;
     limits.requestDeadline = std::chrono::milliseconds(options_.requestDeadlineMs);
     limits.sendIdle = std::chrono::milliseconds(options_.sendIdleMs);
     limits.connectionsPerAddress = options_.connectionsPerAddress;
@@ -86,6 +93,11 @@ std::string CompanionServer::baseUrl() const {
     return "http://" + options_.bindAddress + ":" + std::to_string(initPort_);
 }
 
+// The configuration in force when the request came: a reload meanwhile changes nothing for it.
+std::string CompanionServer::initReply() const {
+    return config_->current()->replyBody(options_.mode, baseUrl(), nowMs(), options_.versionCode);
+}
+
 void CompanionServer::routeInit() {
     initServer_->route(
         "POST", kInitPath, [this](const HttpRequest& req, const HttpResponder& responder) {
@@ -95,8 +107,7 @@ void CompanionServer::routeInit() {
                 response.status = options_.errorStatus;
             } else {
                 response.contentType = "application/json";
-                response.body =
-                    config_.replyBody(options_.mode, baseUrl(), nowMs(), options_.versionCode);
+                response.body = initReply();
             }
             responder.sendAfter(std::chrono::milliseconds(options_.delayMs), std::move(response));
         });
@@ -117,6 +128,7 @@ void CompanionServer::routeInit() {
             HttpResponse response{200, "image/png", ""};
             response.file = file;
             response.fileSize = size;
+            metrics_.pictureServed();
             responder.send(std::move(response));
         });
 }
@@ -134,15 +146,23 @@ void CompanionServer::answerReport(const std::string& action, const HttpRequest&
     report.timeMs = nowMs();
     // Acknowledged only once the report's transaction is committed; 503 says that nothing of
     // it was stored, so a client may send it again.
-    reports_->add(std::move(report), [responder](ReportStore::Outcome outcome) {
+    const auto arrived = std::chrono::steady_clock::now();
+    reports_->add(std::move(report), [this, responder, arrived](ReportStore::Outcome outcome) {
+        metrics_.reportCommitted(outcome == ReportStore::Outcome::Stored,
+                                 std::chrono::steady_clock::now() - arrived);
         switch (outcome) {
             case ReportStore::Outcome::Stored:
+                stats_.invalidate();
+                console_->reportsChanged();
                 responder.send({200, "text/plain", "ok\n"});
                 break;
             case ReportStore::Outcome::NotStored:
                 responder.send({503, "text/plain", "not stored\n"});
                 break;
             case ReportStore::Outcome::Unknown:
+                // It may have been stored: what is kept may be out of date too.
+                stats_.invalidate();
+                console_->reportsChanged();
                 responder.send({500, "text/plain", "perhaps stored: the database did not say\n"});
                 break;
         }
@@ -150,8 +170,8 @@ void CompanionServer::answerReport(const std::string& action, const HttpRequest&
 }
 
 void CompanionServer::routeReports(HttpServer& server) {
-    for (const char* action : {"show", "click"}) {
-        server.route("POST", std::string("/rpc/mobile/advertise/") + action,
+    for (const auto& [action, path] : {std::pair{"show", kShowPath}, {"click", kClickPath}}) {
+        server.route("POST", path,
                      [this, action = std::string(action)](const HttpRequest& req,
                                                           const HttpResponder& responder) {
                          answerReport(action, req, responder);
@@ -162,16 +182,25 @@ void CompanionServer::routeReports(HttpServer& server) {
     });
 }
 
-// The totals come from the database's reader thread; a database that cannot answer in time
-// gets 503 by the deadline, whatever it does later.
+// A current kept answer goes out at once. Otherwise the totals (from the sums per day) come
+// from the store's reader thread, one query for all requests waiting together; a database
+// that cannot answer in time gets 503 by the deadline, whatever it does later.
 void CompanionServer::answerStats(const HttpResponder& responder) {
+    if (auto kept = stats_.current()) {
+        responder.send({200, "application/json", std::move(*kept)});
+        return;
+    }
     responder.sendAfter(std::chrono::milliseconds(options_.databaseDeadlineMs),
                         {503, "text/plain", "the database did not answer in time\n"});
-    reports_->totals([responder](std::optional<std::vector<ReportTotal>> totals) {
-        if (totals)
-            responder.send({200, "application/json", statsJson(*totals)});
-        else
+    const std::uint64_t generation = stats_.generation();
+    reports_->totals([this, responder, generation](std::optional<std::vector<ReportTotal>> totals) {
+        if (!totals) {
             responder.send({503, "text/plain", "the database cannot answer\n"});
+            return;
+        }
+        std::string json = statsJson(*totals);
+        stats_.keep(json, generation);
+        responder.send({200, "application/json", std::move(json)});
     });
 }
 
@@ -183,24 +212,27 @@ void CompanionServer::routeWebFiles() {
 }
 
 std::string CompanionServer::statsJson(const std::vector<ReportTotal>& totals) {
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
+    JsonOut json;
+    auto& w = json.writer();
     w.StartObject();
     w.Key("totals");
     w.StartArray();
     for (const ReportTotal& t : totals) {
         w.StartObject();
-        w.Key("package");
-        writeText(w, t.package);
-        w.Key("action");
-        writeText(w, t.action);
-        w.Key("count");
-        w.Int64(t.count);
+        json.textField("package", t.package);
+        json.textField("action", t.action);
+        json.intField("count", t.count);
         w.EndObject();
     }
     w.EndArray();
     w.EndObject();
-    return {buffer.GetString(), buffer.GetSize()};
+    return json.str();
+}
+
+bool CompanionServer::reloadConfig(const std::string& why) {
+    const bool taken = config_->reload(why);
+    metrics_.configReloaded(taken);
+    return taken;
 }
 
 bool CompanionServer::start(std::string& error) {
@@ -211,12 +243,16 @@ bool CompanionServer::start(std::string& error) {
     }
     initPort_ = initServer_->port();
     reportPort_ = reportServer_->port();
+    watcher_ = std::make_unique<ConfigWatcher>(options_.configFile,
+                                               std::chrono::milliseconds(options_.configPollMs),
+                                               [this] { reloadConfig("the file changed"); });
     return true;
 }
 
 // The ports close first; then the reports still queued are committed; their answers go
 // nowhere, and the sessions waiting for them are freed with the servers.
 void CompanionServer::stop() {
+    watcher_.reset();
     if (initServer_) initServer_->stop();
     if (reportServer_) reportServer_->stop();
     if (reports_) reports_->close();

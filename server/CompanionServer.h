@@ -7,8 +7,12 @@
 #include <memory>
 #include <string>
 
+#include "server/CachedAnswer.h"
+#include "server/ConfigWatcher.h"
 #include "server/HttpServer.h"
-#include "server/InitConfig.h"
+#include "server/LiveConfig.h"
+#include "server/Metrics.h"
+#include "server/OperatorConsole.h"
 #include "server/ReportStore.h"
 #include "server/ServerOptions.h"
 #include "server/StaticFiles.h"
@@ -27,10 +31,12 @@ class CompanionServer {
     int initPort() const { return initPort_; }
     int reportPort() const { return reportPort_; }
     ReportStore& reports() { return *reports_; }
+    // Reads the configuration file again; it is taken only when valid (SIGHUP, file changes).
+    bool reloadConfig(const std::string& why);
 
   private:
     static int defaultMaxConnections();
-    HttpLimits limits() const;
+    HttpLimits limits(HttpObserver* observer) const;
     void routeInit();
     void routeReports(HttpServer& server);
     void routeWebFiles();
@@ -39,13 +45,20 @@ class CompanionServer {
     void answerStats(const HttpResponder& responder);
     static std::string statsJson(const std::vector<ReportTotal>& totals);
     std::string baseUrl() const;
+    std::string initReply() const;
 
     ServerOptions options_;
-    InitConfig config_;
+    Metrics metrics_;
+    std::unique_ptr<HttpObserver> initObserver_, reportObserver_;
+    std::unique_ptr<LiveConfig> config_;
     std::unique_ptr<ReportStore> reports_;
+    std::unique_ptr<OperatorConsole> console_;
+    CachedAnswer
+        stats_;  // kept from the reader thread's totals; this server's commits invalidate it
     std::unique_ptr<StaticFiles> webFiles_;
     std::unique_ptr<HttpServer> initServer_, reportServer_;
     int initPort_ = 0, reportPort_ = 0;
+    std::unique_ptr<ConfigWatcher> watcher_;  // last: stops first
 };
 
 }  // namespace server

@@ -120,6 +120,7 @@ bool HttpServer::Impl::admit(const std::string& address) {
     if (count >= limits.connectionsPerAddress) return false;
     ++count;
     ++connections;
+    if (limits.observer) limits.observer->connectionOpened();
     return true;
 }
 
@@ -128,6 +129,7 @@ void HttpServer::Impl::release(const std::string& address) {
     --connections;
     auto it = connectionsByAddress.find(address);
     if (it != connectionsByAddress.end() && --it->second <= 0) connectionsByAddress.erase(it);
+    if (limits.observer) limits.observer->connectionClosed();
 }
 
 // HEAD is answered by the GET route (the session leaves the body out); a path known under

@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "server/HttpObserver.h"
+
 namespace server {
 
 struct HttpRequest {
@@ -61,6 +63,7 @@ struct HttpLimits {
     int connectionsPerAddress = 128;
     int maxConnections = 4096;  // all addresses together
     int threads = 4;
+    HttpObserver* observer = nullptr;  // told of connections and answers; outlives the server
 };
 
 class HttpServer {

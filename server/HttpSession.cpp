@@ -61,6 +61,10 @@ void HttpSession::start() {
 }
 
 void HttpSession::onRead(beast::error_code error) {
+    // The path, once the header is read, names the request in the metrics even when its
+    // body is refused.
+    const std::string& target = parser_->target();
+    path_ = target.substr(0, target.find('?'));
     if (error) {
         answerParseError(error);
         return;
@@ -69,8 +73,7 @@ void HttpSession::onRead(beast::error_code error) {
     HttpRequest request;
     request.method = parser_->method();
     headRequest_ = request.method == "HEAD";
-    const std::string& target = parser_->target();
-    request.path = target.substr(0, target.find('?'));
+    request.path = path_;
     request.headers = parser_->headers();
     request.body = parser_->takeBody();
     request.clientAddress = clientAddress_;
@@ -125,6 +128,7 @@ std::string HttpSession::headerText(const HttpResponse& response) {
 }
 
 void HttpSession::write(HttpResponse response) {
+    if (limits_.observer) limits_.observer->answered(path_, response.status);
     if (delay_) delay_->cancel();
     response_ = std::move(response);
     const bool withBody = !headRequest_ && response_.status != 304;

@@ -59,6 +59,7 @@ class HttpSession : public HttpResponder::Channel,
     const HttpLimits& limits_;
     Dispatch dispatch_;
     std::string clientAddress_;
+    std::string path_;  // of the request, once its header is read
     std::function<void()> done_;
     std::atomic<bool> answered_{false};
 

@@ -4,6 +4,7 @@
 // server's own address so picture URLs point back at it.
 
 #include <string>
+#include <vector>
 
 #include "server/ServerOptions.h"
 
@@ -19,6 +20,11 @@ class InitConfig {
     std::string replyBody(InitMode mode, const std::string& base, long long nowMs,
                           const std::optional<int>& versionCode) const;
     int versionCode() const;
+
+    // What is wrong with the reply for the app: a value of the wrong type, or a picture under
+    // "{base}/images/" that is not in `imagesDir` (the app's start-up would fail on it).
+    // Empty when nothing is.
+    std::vector<std::string> problems(const std::string& imagesDir) const;
 
   private:
     std::string replyJson_;  // the "reply" object, serialized

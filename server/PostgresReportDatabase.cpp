@@ -23,7 +23,20 @@ const char* kSchema =
     " package TEXT NOT NULL, country TEXT NOT NULL, home INTEGER NOT NULL, list INTEGER NOT NULL,"
     " banner INTEGER NOT NULL, popup INTEGER NOT NULL, target TEXT NOT NULL, os TEXT NOT NULL,"
     " language TEXT NOT NULL, body TEXT NOT NULL);"
+    // The sums per day, created with those of the reports already stored.
+    "DO $$ BEGIN IF to_regclass('daily_totals') IS NULL THEN"
+    " CREATE TABLE daily_totals (day BIGINT NOT NULL, package TEXT NOT NULL,"
+    " target TEXT NOT NULL, action TEXT NOT NULL, count BIGINT NOT NULL,"
+    " PRIMARY KEY (day, package, target, action));"
+    " INSERT INTO daily_totals SELECT time_ms / 86400000, package, target, action, COUNT(*)"
+    " FROM reports GROUP BY 1, 2, 3, 4;"
+    " END IF; END $$;"
     "SELECT pg_advisory_unlock(7023);";
+
+const char* kAddToDay =
+    "INSERT INTO daily_totals (day, package, target, action, count) VALUES ($1,$2,$3,$4,$5)"
+    " ON CONFLICT (day, package, target, action)"
+    " DO UPDATE SET count = daily_totals.count + excluded.count";
 
 void check(const PGresult* result, ExecStatusType wanted) {
     if (PQresultStatus(result) != wanted) throw std::runtime_error(PQresultErrorMessage(result));
@@ -204,6 +217,7 @@ void PostgresReportDatabase::insert(const std::vector<const Report*>& batch) {
                     12, params);
             check(result.get(), PGRES_COMMAND_OK);
         }
+        addToDays(batch);
     } catch (...) {
         // A dropped connection has taken its transaction with it.
         if (db_) {
@@ -224,6 +238,20 @@ void PostgresReportDatabase::insert(const std::vector<const Report*>& batch) {
         throw CommitUnknown(std::string("no answer to the commit: ") + e.what());
     }
     check(committed.get(), PGRES_COMMAND_OK);
+}
+
+// Inside the batch's transaction; the rows in key order, so servers sharing the database lock
+// the rows they both touch in the same order and never deadlock.
+void PostgresReportDatabase::addToDays(const std::vector<const Report*>& batch) {
+    for (const DailyTotal& t : sumByDay(batch, storable)) {
+        const std::string values[] = {std::to_string(t.day), t.package, t.target, t.action,
+                                      std::to_string(t.count)};
+        const char* params[5];
+        for (int i = 0; i < 5; ++i)
+            params[i] = values[i].c_str();
+        Result result = run(kAddToDay, 5, params);
+        check(result.get(), PGRES_COMMAND_OK);
+    }
 }
 
 std::vector<Report> PostgresReportDatabase::all() {
@@ -259,13 +287,30 @@ std::vector<Report> PostgresReportDatabase::all() {
 std::vector<ReportTotal> PostgresReportDatabase::totals() {
     std::lock_guard lock(mutex_);
     Result result =
-        run("SELECT package, action, COUNT(*) FROM reports GROUP BY package, action"
-            " ORDER BY package, action");
+        run("SELECT package, action, SUM(count) FROM daily_totals"
+            " GROUP BY package, action ORDER BY package, action");
     check(result.get(), PGRES_TUPLES_OK);
     std::vector<ReportTotal> totals;
     for (int row = 0; row < PQntuples(result.get()); ++row)
         totals.push_back({PQgetvalue(result.get(), row, 0), PQgetvalue(result.get(), row, 1),
                           std::stoll(PQgetvalue(result.get(), row, 2))});
+    return totals;
+}
+
+std::vector<DailyTotal> PostgresReportDatabase::dailyTotals(long long fromDay, int limit) {
+    std::lock_guard lock(mutex_);
+    const std::string values[] = {std::to_string(fromDay), std::to_string(limit)};
+    const char* params[] = {values[0].c_str(), values[1].c_str()};
+    Result result =
+        run("SELECT day, package, target, action, count FROM daily_totals"
+            " WHERE day >= $1 ORDER BY day, package, target, action LIMIT $2",
+            2, params);
+    check(result.get(), PGRES_TUPLES_OK);
+    std::vector<DailyTotal> totals;
+    const auto text = [&](int row, int column) { return PQgetvalue(result.get(), row, column); };
+    for (int row = 0; row < PQntuples(result.get()); ++row)
+        totals.push_back({std::stoll(text(row, 0)), text(row, 1), text(row, 2), text(row, 3),
+                          std::stoll(text(row, 4))});
     return totals;
 }
 

@@ -26,6 +26,7 @@ class PostgresReportDatabase : public ReportDatabase {
     void insert(const std::vector<const Report*>& batch) override;
     std::vector<Report> all() override;
     std::vector<ReportTotal> totals() override;
+    std::vector<DailyTotal> dailyTotals(long long fromDay, int limit) override;
     void interrupt() override;
 
   private:
@@ -41,6 +42,7 @@ class PostgresReportDatabase : public ReportDatabase {
     void drop();
     void waitFor(short events, Clock::time_point deadline);
     std::optional<bool> committedAfterAll(const std::string& transaction);
+    void addToDays(const std::vector<const Report*>& batch);
 
     std::mutex mutex_;  // one connection for the writer and the readers
     pg_conn* db_ = nullptr;

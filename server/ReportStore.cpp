@@ -116,41 +116,58 @@ void ReportStore::writeLoop() {
 void ReportStore::readLoop() {
     for (;;) {
         std::vector<Totals> waiting;
+        std::vector<Read> reads;
         {
             std::unique_lock lock(queueMutex_);
-            totalsQueued_.wait(lock, [this] { return closing_ || !totalsWanted_.empty(); });
+            totalsQueued_.wait(lock, [this] {
+                return closing_ || !totalsWanted_.empty() || !readsWanted_.empty();
+            });
+            waiting.swap(totalsWanted_);
+            reads.swap(readsWanted_);
             if (closing_) {
-                waiting.swap(totalsWanted_);
                 --threadsRunning_;
                 threadEnded_.notify_all();
                 lock.unlock();
                 for (const Totals& answer : waiting)
                     answer(std::nullopt);
+                for (const Read& job : reads)
+                    job(false);
                 return;
             }
-            waiting.swap(totalsWanted_);
         }
-        std::optional<std::vector<ReportTotal>> totals;
-        try {
-            totals = db_->totals();
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "gamepack-server: no totals: %s\n", e.what());
-        }
-        for (const Totals& answer : waiting)
-            answer(totals);
+        if (!waiting.empty()) answerTotals(waiting);
+        for (const Read& job : reads)
+            job(true);
     }
 }
 
-void ReportStore::totals(Totals answer) {
-    {
-        std::lock_guard lock(queueMutex_);
-        if (!closing_) {
-            totalsWanted_.push_back(std::move(answer));
-            totalsQueued_.notify_one();
-            return;
-        }
+void ReportStore::answerTotals(const std::vector<Totals>& waiting) {
+    std::optional<std::vector<ReportTotal>> totals;
+    try {
+        totals = db_->totals();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "gamepack-server: no totals: %s\n", e.what());
     }
-    answer(std::nullopt);
+    for (const Totals& answer : waiting)
+        answer(totals);
+}
+
+// False when the store is closing: the caller then answers itself.
+template <typename Job>
+bool ReportStore::queueForReader(std::vector<Job>& wanted, Job& job) {
+    std::lock_guard lock(queueMutex_);
+    if (closing_) return false;
+    wanted.push_back(std::move(job));
+    totalsQueued_.notify_one();
+    return true;
+}
+
+void ReportStore::read(Read job) {
+    if (!queueForReader(readsWanted_, job)) job(false);
+}
+
+void ReportStore::totals(Totals answer) {
+    if (!queueForReader(totalsWanted_, answer)) answer(std::nullopt);
 }
 
 ReportStore::Outcome ReportStore::commit(const std::vector<Pending>& batch) {

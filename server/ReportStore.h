@@ -46,6 +46,13 @@ class ReportStore {
     // Requests waiting together are answered by one query.
     using Totals = std::function<void(std::optional<std::vector<ReportTotal>>)>;
     void totals(Totals answer);
+    std::vector<DailyTotal> dailyTotals(long long fromDay, int limit) {
+        return db_->dailyTotals(fromDay, limit);
+    }
+    // Runs `job` on the reader thread, where it may call the database (totals(), dailyTotals()),
+    // with `open` true; with false, and on the caller's thread, once the store is closing.
+    using Read = std::function<void(bool open)>;
+    void read(Read job);
     // Commits what is queued and stops; later adds are refused. A database that does not let
     // that finish within a second is interrupted, so the stop takes about that long at most.
     void close();
@@ -57,6 +64,9 @@ class ReportStore {
     };
     void writeLoop();
     void readLoop();
+    void answerTotals(const std::vector<Totals>& waiting);
+    template <typename Job>
+    bool queueForReader(std::vector<Job>& wanted, Job& job);
     Outcome commit(const std::vector<Pending>& batch);
 
     std::unique_ptr<ReportDatabase> db_;
@@ -64,7 +74,8 @@ class ReportStore {
     std::condition_variable queued_;
     std::vector<Pending> queue_;
     std::vector<Totals> totalsWanted_;
-    std::condition_variable totalsQueued_;
+    std::vector<Read> readsWanted_;
+    std::condition_variable totalsQueued_;  // totals or other reads wanted
     bool closing_ = false;
     int threadsRunning_ = 0;
     std::condition_variable threadEnded_;

@@ -43,6 +43,7 @@ const char* ServerOptions::usage() {
            "  --init-port N                init data, pictures and the web build (2021; 0: free)\n"
            "  --report-port N              reports and /stats (8080; 0: free)\n"
            "  --config FILE                init-data reply (server/example-config.json)\n"
+           "  --config-poll-ms N           look at --config every N ms, take it when valid (1000)\n"
            "  --data DIR                   folder of reports.sqlite (server-data)\n"
            "  --database postgresql://...  keep the reports in PostgreSQL instead\n"
            "  --images DIR                 promotion pictures (the generated content's)\n"
@@ -57,6 +58,7 @@ const char* ServerOptions::usage() {
            "  --max-connections N          connections open at once on both ports "
            "(below the descriptor limit)\n"
            "  --database-deadline-ms N     bound of each database connect and statement (2000)\n"
+           "  --admin-token-file FILE      operator token for /console and /metrics (off without)\n"
            "  --help                       this list\n";
 }
 
@@ -110,6 +112,10 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
             ok = parsePositive(value, o.maxConnections);
         } else if (name == "--database-deadline-ms") {
             ok = parsePositive(value, o.databaseDeadlineMs);
+        } else if (name == "--admin-token-file") {
+            o.adminTokenFile = value;
+        } else if (name == "--config-poll-ms") {
+            ok = parsePositive(value, o.configPollMs);
         } else if (name == "--version-code") {
             auto v = parseInt(value);
             ok = v.has_value();

@@ -26,6 +26,8 @@ struct ServerOptions {
     int requestDeadlineMs = 10'000;   // a connection's whole request, however slowly it comes
     int sendIdleMs = 30'000;          // an answer the client stops taking for this long is dropped
     int connectionsPerAddress = 128;  // open at once from one client address
+    std::string adminTokenFile;       // the operator's token; empty: console and metrics off
+    int configPollMs = 1000;          // how often the configuration file is looked at
     int maxConnections = 0;           // open at once on both ports; 0: from the descriptor limit
     int databaseDeadlineMs = 2'000;   // each connection attempt and statement of the database
 

@@ -16,6 +16,39 @@ const char* kSchema =
     " banner INTEGER NOT NULL, popup INTEGER NOT NULL, target TEXT NOT NULL, os TEXT NOT NULL,"
     " language TEXT NOT NULL, body TEXT NOT NULL);";
 
+// Created with the sums of the reports already stored, in one transaction with the check, so a
+// file from before the sums existed starts with exact totals.
+const char* kDailyTotalsExist =
+    "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'daily_totals'";
+const char* kDailyTotalsSchema =
+    "CREATE TABLE daily_totals (day INTEGER NOT NULL, package TEXT NOT NULL,"
+    " target TEXT NOT NULL, action TEXT NOT NULL, count INTEGER NOT NULL,"
+    " PRIMARY KEY (day, package, target, action));"
+    "INSERT INTO daily_totals SELECT time_ms / 86400000, package, target, action, COUNT(*)"
+    " FROM reports GROUP BY 1, 2, 3, 4;";
+const char* kAddToDay =
+    "INSERT INTO daily_totals (day, package, target, action, count) VALUES (?,?,?,?,?)"
+    " ON CONFLICT (day, package, target, action) DO UPDATE SET count = count + excluded.count";
+
+void execute(sqlite3* db, const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string message = error ? error : sqlite3_errmsg(db);
+        sqlite3_free(error);
+        throw std::runtime_error(message);
+    }
+}
+
+sqlite3* openFile(const std::string& path, int flags) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close(db);
+        throw std::runtime_error("cannot open " + path + ": " + message);
+    }
+    return db;
+}
+
 // A prepared statement that finalizes itself.
 class Statement {
   public:
@@ -59,36 +92,51 @@ SqliteReportDatabase::SqliteReportDatabase(const std::string& dataDir,
     : deadline_(deadline) {
     std::filesystem::create_directories(dataDir);
     std::string path = (std::filesystem::path(dataDir) / "reports.sqlite").string();
-    if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) {
-        std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
-        sqlite3_close(db_);
-        throw std::runtime_error("cannot open " + path + ": " + message);
-    }
-    sqlite3_busy_handler(db_, &SqliteReportDatabase::onBusy, this);
-    char* error = nullptr;
+    db_ = openFile(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    waitWhenBusy(db_, writerWait_);
     // Write-ahead logging: a commit is one append; with synchronous=NORMAL a committed
     // transaction survives the process being killed (only a power cut may lose the last ones).
     sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr,
                  nullptr);
-    if (sqlite3_exec(db_, kSchema, nullptr, nullptr, &error) != SQLITE_OK) {
-        std::string message = error ? error : "unknown error";
-        sqlite3_free(error);
+    try {
+        createSchema();
+        sums_ = openFile(path, SQLITE_OPEN_READONLY);
+        waitWhenBusy(sums_, sumsWait_);
+    } catch (const std::exception& e) {
         sqlite3_close(db_);
-        throw std::runtime_error("cannot create the reports table: " + message);
+        throw std::runtime_error("cannot create the reports table: " + std::string(e.what()));
+    }
+}
+
+void SqliteReportDatabase::createSchema() {
+    execute(db_, kSchema);
+    execute(db_, "BEGIN IMMEDIATE");
+    try {
+        Statement exists(db_, kDailyTotalsExist);
+        if (exists.step() && exists.integer(0) == 0) execute(db_, kDailyTotalsSchema);
+        execute(db_, "COMMIT");
+    } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
     }
 }
 
 SqliteReportDatabase::~SqliteReportDatabase() {
+    sqlite3_close(sums_);
     sqlite3_close(db_);
+}
+
+void SqliteReportDatabase::waitWhenBusy(sqlite3* db, BusyWait& wait) {
+    sqlite3_busy_handler(db, &SqliteReportDatabase::onBusy, &wait);
 }
 
 // Another process holds the lock: wait for it in short steps until the deadline, or not at all
 // once the server is stopping.
-int SqliteReportDatabase::onBusy(void* self, int attempt) {
-    auto* database = static_cast<SqliteReportDatabase*>(self);
+int SqliteReportDatabase::onBusy(void* waiting, int attempt) {
+    auto* wait = static_cast<BusyWait*>(waiting);
     const auto now = std::chrono::steady_clock::now();
-    if (attempt == 0) database->busySince_ = now;
-    if (database->interrupted_ || now - database->busySince_ >= database->deadline_) return 0;
+    if (attempt == 0) wait->since = now;
+    if (wait->database->interrupted_ || now - wait->since >= wait->database->deadline_) return 0;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     return 1;
 }
@@ -96,11 +144,16 @@ int SqliteReportDatabase::onBusy(void* self, int attempt) {
 void SqliteReportDatabase::interrupt() {
     interrupted_ = true;
     sqlite3_interrupt(db_);
+    if (sums_) sqlite3_interrupt(sums_);
+}
+
+void SqliteReportDatabase::failIfInterrupted() const {
+    if (interrupted_) throw std::runtime_error("the server is stopping");
 }
 
 void SqliteReportDatabase::insert(const std::vector<const Report*>& batch) {
     std::lock_guard lock(mutex_);
-    if (interrupted_) throw std::runtime_error("the server is stopping");
+    failIfInterrupted();
     // Without the transaction each insert below would commit on its own: a batch that failed
     // later would be partly stored and still answered as not stored.
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -125,6 +178,16 @@ void SqliteReportDatabase::insert(const std::vector<const Report*>& batch) {
             s.bind(12, r.body);
             s.step();
             s.reset();
+        }
+        Statement add(db_, kAddToDay);
+        for (const DailyTotal& t : sumByDay(batch)) {
+            add.bind(1, t.day);
+            add.bind(2, t.package);
+            add.bind(3, t.target);
+            add.bind(4, t.action);
+            add.bind(5, t.count);
+            add.step();
+            add.reset();
         }
         if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
             throw std::runtime_error(sqlite3_errmsg(db_));
@@ -160,13 +223,28 @@ std::vector<Report> SqliteReportDatabase::all() {
 }
 
 std::vector<ReportTotal> SqliteReportDatabase::totals() {
-    std::lock_guard lock(mutex_);
-    Statement s(db_,
-                "SELECT package, action, COUNT(*) FROM reports GROUP BY package, action"
+    std::lock_guard lock(sumsMutex_);
+    failIfInterrupted();
+    Statement s(sums_,
+                "SELECT package, action, SUM(count) FROM daily_totals GROUP BY package, action"
                 " ORDER BY package, action");
     std::vector<ReportTotal> totals;
     while (s.step())
         totals.push_back({s.text(0), s.text(1), s.integer(2)});
+    return totals;
+}
+
+std::vector<DailyTotal> SqliteReportDatabase::dailyTotals(long long fromDay, int limit) {
+    std::lock_guard lock(sumsMutex_);
+    failIfInterrupted();
+    Statement s(sums_,
+                "SELECT day, package, target, action, count FROM daily_totals WHERE day >= ?"
+                " ORDER BY day, package, target, action LIMIT ?");
+    s.bind(1, fromDay);
+    s.bind(2, static_cast<long long>(limit));
+    std::vector<DailyTotal> totals;
+    while (s.step())
+        totals.push_back({s.integer(0), s.text(1), s.text(2), s.text(3), s.integer(4)});
     return totals;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The reports in "reports.sqlite" inside the data folder, with write-ahead logging.
+// The reports in "reports.sqlite" inside the data folder, with write-ahead logging. The sums
+// are read on a connection of their own, so a reader never waits for the writer's commit.
 
 #include <atomic>
 #include <chrono>
@@ -20,15 +21,27 @@ class SqliteReportDatabase : public ReportDatabase {
     void insert(const std::vector<const Report*>& batch) override;
     std::vector<Report> all() override;
     std::vector<ReportTotal> totals() override;
+    std::vector<DailyTotal> dailyTotals(long long fromDay, int limit) override;
     void interrupt() override;
 
   private:
-    static int onBusy(void* self, int attempt);
+    // What a connection's busy handler needs: the database (its deadline, the stop) and when
+    // this connection began to wait. One each, as the two connections wait on two threads.
+    struct BusyWait {
+        const SqliteReportDatabase* database = nullptr;
+        std::chrono::steady_clock::time_point since;
+    };
+    void createSchema();
+    void waitWhenBusy(sqlite3* db, BusyWait& wait);
+    void failIfInterrupted() const;
+    static int onBusy(void* wait, int attempt);
 
-    std::mutex mutex_;  // one connection for the writer and the readers
+    std::mutex mutex_;  // the writer's connection, also for reading whole reports
     sqlite3* db_ = nullptr;
+    std::mutex sumsMutex_;  // the connection that reads the sums
+    sqlite3* sums_ = nullptr;
     std::chrono::milliseconds deadline_;
-    std::chrono::steady_clock::time_point busySince_;
+    BusyWait writerWait_{this, {}}, sumsWait_{this, {}};
     std::atomic<bool> interrupted_{false};
 };
 

@@ -1,6 +1,6 @@
 // gamepack-server: serves init data, promotion pictures and ad reports on 127.0.0.1 until
-// SIGINT or SIGTERM. The first line of standard output names the ports in use; with a web folder
-// the second names the page's address.
+// SIGINT or SIGTERM; SIGHUP reads the configuration file again. The first line of standard output
+// names the ports in use; with a web folder the second names the page's address.
 
 #include <csignal>
 #include <cstdio>
@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     try {
@@ -42,7 +43,8 @@ int main(int argc, char** argv) {
             std::printf("web=http://%s:%d/\n", options->bindAddress.c_str(), companion.initPort());
         std::fflush(stdout);
         int received = 0;
-        sigwait(&signals, &received);
+        while (sigwait(&signals, &received) == 0 && received == SIGHUP)
+            companion.reloadConfig("SIGHUP");
         std::fprintf(stderr, "gamepack-server: stopping on signal %d\n", received);
         companion.stop();
     } catch (const std::exception& e) {

@@ -264,6 +264,8 @@ TEST(ServerOptions, TheHelpListsEveryOption) {
         {"--connections-per-address", "1"},
         {"--max-connections", "1"},
         {"--database-deadline-ms", "1"},
+        {"--admin-token-file", "t"},
+        {"--config-poll-ms", "1"},
     };
     const std::string usage = ServerOptions::usage();
     for (const auto& [name, value] : options) {

@@ -5,10 +5,12 @@
 #include <httplib.h>
 #include <rapidjson/document.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <future>
 #include <thread>
 #include <vector>
@@ -102,14 +104,20 @@ TEST_F(PostgresStore, FourServersShareOneDatabaseWithExactTotals) {
 
 // A database of the test's own, to stop and to hang, under the real server program with a short
 // database deadline.
+constexpr const char* kToken = "sick-database-operator-token";
+
 class SickDatabase : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!database_.running()) GTEST_SKIP() << database_.whyNot();
         data_ = testing::TempDir() + "sick-" + std::to_string(getpid());
-        ASSERT_NO_FATAL_FAILURE(startServerProcess(
-            {"--database", database_.url(), "--data", data_, "--database-deadline-ms", "500"},
-            server_));
+        const std::string token = data_ + "-token";
+        std::ofstream(token) << kToken << "\n";
+        chmod(token.c_str(), 0600);
+        ASSERT_NO_FATAL_FAILURE(
+            startServerProcess({"--database", database_.url(), "--data", data_,
+                                "--database-deadline-ms", "500", "--admin-token-file", token},
+                               server_));
     }
     void TearDown() override {
         database_.resume();
@@ -129,6 +137,11 @@ class SickDatabase : public ::testing::Test {
         client.set_read_timeout(10);
         auto res = client.Get("/stats");
         return res ? res->status : 0;
+    }
+    httplib::Result consoleData() {
+        httplib::Client client("127.0.0.1", server_.reportPort);
+        client.set_read_timeout(10);
+        return client.Get("/console/data", {{"Authorization", std::string("Bearer ") + kToken}});
     }
     // The server heals by itself: a report is stored again within a few seconds.
     bool storesAgain() {
@@ -168,6 +181,31 @@ TEST_F(SickDatabase, AHungDatabaseCostsEachCallItsDeadline) {
     database_.resume();
     EXPECT_TRUE(storesAgain());
     EXPECT_EQ(stats(), 200);
+}
+
+// The console still shows the configuration and the health, by the deadline, with the database
+// marked unreachable; once the database is back its sums are there again.
+TEST_F(SickDatabase, TheConsoleAnswersByTheDeadlineWithoutTheSums) {
+    ASSERT_EQ(report(), 200);
+    database_.pause();
+    std::vector<std::future<httplib::Result>> answers;
+    for (int i = 0; i < 3; ++i)
+        answers.push_back(std::async(std::launch::async, [this] { return consoleData(); }));
+    for (auto& answer : answers) {
+        const auto started = std::chrono::steady_clock::now();
+        httplib::Result res = answer.get();
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 200);
+        EXPECT_NE(res->body.find("\"reachable\":false"), std::string::npos) << res->body;
+        EXPECT_NE(res->body.find("\"config\""), std::string::npos);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    }
+    database_.resume();
+    EXPECT_TRUE(storesAgain());
+    httplib::Result res = consoleData();
+    ASSERT_TRUE(res);
+    EXPECT_NE(res->body.find("\"reachable\":true"), std::string::npos) << res->body;
+    EXPECT_NE(res->body.find("\"count\":"), std::string::npos) << res->body;
 }
 
 TEST_F(SickDatabase, AStopIsNotHeldByAHungDatabase) {
