@@ -10,7 +10,7 @@ import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { launchBrowser } from '../../tests/web/lib/Browser.js';
 import { openGame, storageSaved } from '../../tests/web/lib/GamePage.js';
-import { SERVER, WEB_BUILD } from '../../tests/web/lib/Paths.js';
+import { SERVER, WEB_SITE } from '../../tests/web/lib/Paths.js';
 import { parseScript } from '../../tests/web/lib/ScriptFile.js';
 import { ScriptDriver } from '../../tests/web/lib/ScriptDriver.js';
 import { startWebServers } from '../../tests/web/lib/Servers.js';
@@ -35,8 +35,8 @@ function stats(values) {
 function downloadSizes() {
   // The start package (gamepack.data) and the games' package the page loads beside the app.
   const files = ['gamepack.wasm', 'gamepack.js', 'gamepack.data', 'gamepack-games.data', 'gamepack-games.js', 'index.html'];
-  return files.filter((file) => existsSync(join(WEB_BUILD, file))).map((file) => {
-    const path = join(WEB_BUILD, file);
+  return files.filter((file) => existsSync(join(WEB_SITE, file))).map((file) => {
+    const path = join(WEB_SITE, file);
     const raw = statSync(path).size;
     return { file, raw, gzip: gzipSync(readFileSync(path), { level: 9 }).length };
   });
@@ -81,7 +81,7 @@ async function frameTimes(page) {
 
 async function main() {
   const browser = await launchBrowser();
-  const servers = await startWebServers(SERVER, WEB_BUILD);
+  const servers = await startWebServers(SERVER, WEB_SITE);
   const rows = [];
   try {
     // A first visit: the splash, then the consent screen.
