@@ -27,9 +27,9 @@ class HostBridge {
     virtual void forceUpdateApp() {}
     virtual void initBanner(int useBanner) { (void)useBanner; }
     virtual void initInterstitial(int useInterstitial) { (void)useInterstitial; }
-    // Runs `ready` once the content folder is there to read: at once where all content ships
-    // with the app; later where the host downloads it while the app runs (the host shows the
-    // wait meanwhile).
+    // Runs `ready` once the content folder (a game's folder, or "." for the files beside the
+    // folders) is there to read: at once where all content ships with the app; later where
+    // the host downloads it while the app runs (the host shows the wait meanwhile).
     virtual void whenContentReady(const std::string& folder, std::function<void()> ready) {
         (void)folder;
         ready();

@@ -19,8 +19,10 @@ export function gamePageUrl(servers, { test = true, seed = SCRIPT_SEED, sw = fal
   return url.toString();
 }
 
-export async function openGame(browser, servers, { context = null, viewport = {}, ...options } = {}) {
+// beforeLoad(page) runs before the page's address is opened (a throttled line, say).
+export async function openGame(browser, servers, { context = null, viewport = {}, beforeLoad = null, ...options } = {}) {
   const session = await openPage(browser, { context, ...viewport });
+  if (beforeLoad) await beforeLoad(session.page);
   session.requests = [];
   session.page.on('requestfinished', async (request) => {
     const response = await request.response();

@@ -130,7 +130,7 @@ describe('the game in the browser', { skip: missing.length > 0 && `missing: ${mi
 
     let release;
     const held = new Promise((done) => (release = done));
-    await context.route('**/gamepack-games.data', async (route) => {
+    await context.route('**/gamepack-game3_*.data', async (route) => {
       await held;
       await route.continue();
     });

@@ -110,7 +110,7 @@ describe('the page around the app', { skip: missing.length > 0 && `missing: ${mi
     const context = await contextFor(browser, { width: 1024, height: 614 });
     let release;
     const held = new Promise((done) => (release = done));
-    await context.route('**/gamepack-games.data', async (route) => {
+    await context.route('**/gamepack-game3_*.data', async (route) => {
       await held;
       await route.continue();
     });
@@ -131,7 +131,7 @@ describe('the page around the app', { skip: missing.length > 0 && `missing: ${mi
 
   // The first try of each package is cut in the middle: the page says so, tries again, and
   // the app starts and a game opens.
-  for (const file of ['gamepack.data', 'gamepack-games.data']) {
+  for (const file of ['gamepack.data', 'gamepack-common.data', 'gamepack-game3_5_en.data']) {
     test(`a download of ${file} cut in the middle is tried again and the game goes on`, async () => {
       const context = await contextFor(browser, { width: 1024, height: 614 });
       let tries = 0;
@@ -231,18 +231,18 @@ describe('the page around the app', { skip: missing.length > 0 && `missing: ${mi
     await storageSaved(session.page);
     // Everything of the build in one cache once the games' package is in.
     await session.page.waitForFunction(async () => {
-      if (!navigator.serviceWorker.controller || !Module.contentReady('game3_0_en')) return false;
+      if (!navigator.serviceWorker.controller || ![0, 1, 2, 3, 4, 5, 6, 7].every((i) => Module.contentReady(`game3_${i}_en`))) return false;
       const names = await caches.keys();
       if (names.length !== 1) return false;
       const kept = (await (await caches.open(names[0])).keys()).map((r) => new URL(r.url).pathname);
-      return ['gamepack.data', 'gamepack-games.data', 'gamepack-games.js', 'gamepack.wasm', 'gamepack.js'].every((f) => kept.includes(`/${f}`));
+      return ['gamepack.data', 'gamepack-common.data', 'gamepack-common.js', ...[0, 1, 2, 3, 4, 5, 6, 7].flatMap((i) => [`gamepack-game3_${i}_en.data`, `gamepack-game3_${i}_en.js`]), 'gamepack.wasm', 'gamepack.js'].every((f) => kept.includes(`/${f}`));
     }, null, { timeout: 30_000, polling: 200 });
     await own.stop();
     await session.page.reload();
     session.clock = new PageClock(session.page);
-    await session.clock.ready();
+    await session.clock.ready(20_000).catch((e) => { console.log(session.log.slice(-30).join('\n')); throw e; });
     await play(session, 'wait 6.4');
-    await session.page.waitForFunction(() => Module.contentReady('game3_0_en'), null, { timeout: 10_000 });
+    await session.page.waitForFunction(() => [0, 1, 2, 3, 4, 5, 6, 7].every((i) => Module.contentReady(`game3_${i}_en`)), null, { timeout: 10_000 });
     await session.page.screenshot({ path: join(SHOTS, 'offline-menu.png') });
     assert.deepEqual(await sceneNames(session.page), ['LogoScene', 'MainScene']);
     assert.deepEqual(errorsBut(session, /init\/v2|ERR_CONNECTION_REFUSED|Failed to load resource/), []);
