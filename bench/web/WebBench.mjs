@@ -84,12 +84,13 @@ async function timeToScene(browser, servers, context, scene, { throttled = false
 // closed, and game `index` tapped as soon as the menu is there; the time the app waited for
 // the game's package after the tap.
 async function firstVisitIntoGame(browser, servers, index) {
-  const context = await browser.newContext({ viewport: { width: 1024, height: 614 }, hasTouch: true });
+  // Without the service worker: its own downloads would pass the page's throttled line by.
+  const context = await browser.newContext({ viewport: { width: 1024, height: 614 }, hasTouch: true, serviceWorkers: 'block' });
   const visit = await timeToScene(browser, servers, context, 'PrivacyPopupScene', { throttled: true, keep: true });
   const page = visit.session.page;
   await new ScriptDriver(page, { clock: realTime }).play(parseScript(CONSENT_TAPS));
   await page.waitForFunction(() => window.gamepackTest.scene === 'MainScene', null, { timeout: 30_000 });
-  await page.waitForTimeout(600);  // the promotion popup's entrance
+  await page.waitForTimeout(1500);  // the promotion popup's entrance
   await new ScriptDriver(page, { clock: realTime }).play(parseScript('tap 852 517'));
   await page.waitForTimeout(300);
   const folder = `game3_${index}_en`;

@@ -2,8 +2,8 @@
 // The app in a browser page: the content preloaded at /content, the writable folder at /data,
 // a WebGL canvas, the page's mouse, touch, Escape and history-back input, and a frame loop on
 // the browser's animation frames that steps the director with the real frame time. The app
-// starts before the games' content is in (the page adds it when it arrives); a game opened
-// before then waits for its folder (WebHost), everything else reacts at once.
+// starts on the splash's content alone (the page adds the rest as it arrives); what needs a
+// package still on its way waits for it (WebHost), everything else reacts at once.
 
 #include <memory>
 

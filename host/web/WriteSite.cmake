@@ -1,9 +1,9 @@
 # Finishes the site folder after the program and the packages are built: the page, its
 # manifest and icons, and the service worker, whose version is a digest of the program and
 # the packages (a new build caches anew, an unchanged one keeps its cache); beside each text
-# file its .gz, for a server that hands those to browsers accepting gzip (the packages, mostly
-# compressed pictures and sounds, gain too little). Files of an earlier build that this one
-# does not make are removed, so the site holds only what the page needs.
+# file and each package that gzip shrinks by a tenth its .gz, for a server that hands those to
+# browsers accepting gzip. Files of an earlier build that this one does not make are removed,
+# so the site holds only what the page needs.
 #   cmake -DSOURCE=host/web -DSITE=build-web/site -DGAMES=game3_0_en,... -DPYTHON=python3
 #         -P WriteSite.cmake
 cmake_policy(SET CMP0057 NEW)  # if(IN_LIST)
@@ -56,6 +56,20 @@ set(texts gamepack.js gamepack.wasm ${loaders} index.html sw.js manifest.webmani
 foreach(file ${texts})
   file(ARCHIVE_CREATE OUTPUT ${SITE}/${file}.gz PATHS ${SITE}/${file} FORMAT raw COMPRESSION GZip
        COMPRESSION_LEVEL 9)
+endforeach()
+# A package gets its .gz where that saves a tenth or more (the common one's font: 3.6 -> 2.3 MiB).
+foreach(file ${packages})
+  file(ARCHIVE_CREATE OUTPUT ${SITE}/${file}.gz PATHS ${SITE}/${file} FORMAT raw COMPRESSION GZip
+       COMPRESSION_LEVEL 9)
+  file(SIZE ${SITE}/${file} raw)
+  file(SIZE ${SITE}/${file}.gz zipped)
+  math(EXPR saved "${raw} - ${zipped}")
+  math(EXPR tenth "${raw} / 10")
+  if(saved GREATER_EQUAL tenth)
+    list(APPEND texts ${file})
+  else()
+    file(REMOVE ${SITE}/${file}.gz)
+  endif()
 endforeach()
 
 set(kept ${texts} ${packages} icon-192.png icon-512.png)
