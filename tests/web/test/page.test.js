@@ -240,7 +240,15 @@ describe('the page around the app', { skip: missing.length > 0 && `missing: ${mi
     await own.stop();
     await session.page.reload();
     session.clock = new PageClock(session.page);
-    await session.clock.ready(20_000).catch((e) => { console.log(session.log.slice(-30).join('\n')); throw e; });
+    await session.clock.ready(20_000).catch(async (e) => {
+      console.log(session.log.slice(-30).join('\n'));
+      console.log(JSON.stringify(await session.page.evaluate(async () => ({
+        resources: performance.getEntriesByType('resource').map((r) => `${r.name} ${r.responseStatus} ${r.transferSize}`),
+        cached: (await (await caches.open((await caches.keys())[0])).keys()).map((r) => r.url),
+        controlled: !!navigator.serviceWorker.controller,
+      }))));
+      throw e;
+    });
     await play(session, 'wait 6.4');
     await session.page.waitForFunction(() => [0, 1, 2, 3, 4, 5, 6, 7].every((i) => Module.contentReady(`game3_${i}_en`)), null, { timeout: 10_000 });
     await session.page.screenshot({ path: join(SHOTS, 'offline-menu.png') });
