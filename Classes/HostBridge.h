@@ -3,6 +3,7 @@
 // wrappers call it; the host installs an implementation (JNI on a phone, the desktop host in
 // the runner). Without one, every call answers the default the app relies on.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,13 @@ class HostBridge {
     virtual void forceUpdateApp() {}
     virtual void initBanner(int useBanner) { (void)useBanner; }
     virtual void initInterstitial(int useInterstitial) { (void)useInterstitial; }
+    // Runs `ready` once the content folder (a game's folder, or "." for the files beside the
+    // folders) is there to read: at once where all content ships with the app; later where
+    // the host downloads it while the app runs (the host shows the wait meanwhile).
+    virtual void whenContentReady(const std::string& folder, std::function<void()> ready) {
+        (void)folder;
+        ready();
+    }
 
     // The installed host; a default host (the answers above) until one is installed.
     static HostBridge& current();

@@ -1,6 +1,7 @@
 #include "Classes/LogoScene.h"
 
 #include "Classes/CachedPictures.h"
+#include "Classes/HostBridge.h"
 #include "Classes/MainScene.h"
 #include "Classes/Util.h"
 #include "engine/actions/Actions.h"
@@ -72,8 +73,12 @@ void LogoScene::makeBg() {
     splash->runAction(FadeIn::create(1.0f));
 
     runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this] { playTitle(); }),
-                               DelayTime::create(1.5f),
-                               CallFunc::create([this] { goNextScene(); })));
+                               DelayTime::create(1.5f), CallFunc::create([this] {
+                                   // What follows needs the content beyond the splash's own.
+                                   Ref<LogoScene> self(this);
+                                   HostBridge::current().whenContentReady(
+                                       ".", [self] { self->goNextScene(); });
+                               })));
 }
 
 void LogoScene::playTitle() {

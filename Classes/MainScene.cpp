@@ -6,6 +6,7 @@
 #include "Classes/AppConfig.h"
 #include "Classes/CachedPictures.h"
 #include "Classes/CommonRPC.h"
+#include "Classes/HostBridge.h"
 #include "Classes/MenuLandscape.h"
 #include "Classes/MyMenuItem.h"
 #include "Classes/ScaleMenuItem.h"
@@ -362,7 +363,11 @@ void MainScene::gameCallBack(Object* sender) {
     if (gameMenu_) gameMenu_->setEnabled(false);
     touchEnabled_ = false;
     util().gameIndex = button->getTag();
-    finishFullAds();
+    // The game starts (its title spoken, the fade begun) once its own folder can be read.
+    char folder[32];
+    std::snprintf(folder, sizeof folder, "game%d_%d_en", util().gameSeries, util().gameIndex);
+    Ref<MainScene> self(this);
+    HostBridge::current().whenContentReady(folder, [self] { self->finishFullAds(); });
 }
 
 void MainScene::finishFullAds() {

@@ -3,14 +3,19 @@
 // (or a static server beside it): the download sizes (raw and gzip -9), the page's time to its
 // first drawn frame and to the interactive menu (a first visit ends at the consent screen, a
 // visit after consent at the menu), and the frame times of the menu and the jigsaw on the
-// page's own clock (the director's step and the interval between animation frames).
-//   node bench/web/WebBench.mjs [--runs N]      (after scripts/web and the native build)
-import { existsSync, readFileSync, statSync } from 'node:fs';
+// page's own clock (the director's step and the interval between animation frames). Then the
+// same page on a line throttled by the browser (10 Mbit/s): the first screen that takes a tap
+// on a first visit (the consent screen) and on a second (the menu, from the service worker's
+// cache), and for each game, tapped as soon as the menu takes taps on a first visit, how long
+// the app waits for that game's package before it starts the game (its own launch, the title
+// spoken and the fade, comes on top and is the same on every line).
+//   node bench/web/WebBench.mjs [--runs N] [--line-mbit M]   (after scripts/web and the native build)
+import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { launchBrowser } from '../../tests/web/lib/Browser.js';
 import { openGame, storageSaved } from '../../tests/web/lib/GamePage.js';
-import { SERVER, WEB_BUILD } from '../../tests/web/lib/Paths.js';
+import { SERVER, WEB_SITE } from '../../tests/web/lib/Paths.js';
 import { parseScript } from '../../tests/web/lib/ScriptFile.js';
 import { ScriptDriver } from '../../tests/web/lib/ScriptDriver.js';
 import { startWebServers } from '../../tests/web/lib/Servers.js';
@@ -19,6 +24,13 @@ const GOAL_MENU_MS = 3000;
 const GOAL_WASM_GZIP = 3 * 1024 * 1024;
 const SAMPLE_MS = 3000;
 const runs = Number(process.argv[process.argv.indexOf('--runs') + 1]) || 3;
+const lineMbit = Number(process.argv[process.argv.indexOf('--line-mbit') + 1]) || 10;
+const GOAL_FIRST_VISIT_MS = 3500;
+const GOAL_SECOND_VISIT_MS = 2700;
+const GOAL_GAME_WAIT_MS = 2000;
+// The games' tiles in the menu's order (the folders game3_0_en ... game3_7_en).
+const GAME_TILES = [[122, 228], [316, 228], [511, 228], [707, 228], [902, 228], [122, 102], [316, 102], [511, 102]];
+const CONSENT_TAPS = 'tap 400 352\ntap 400 264\ntap 512 166';
 
 const mib = (bytes) => `${(bytes / 1024 / 1024).toFixed(2)} MiB`;
 const ms = (value) => (value === null || value === undefined ? '-' : `${value.toFixed(1)} ms`);
@@ -34,18 +46,29 @@ function stats(values) {
 
 function downloadSizes() {
   // The start package (gamepack.data) and the games' package the page loads beside the app.
-  const files = ['gamepack.wasm', 'gamepack.js', 'gamepack.data', 'gamepack-games.data', 'gamepack-games.js', 'index.html'];
-  return files.filter((file) => existsSync(join(WEB_BUILD, file))).map((file) => {
-    const path = join(WEB_BUILD, file);
+  const files = readdirSync(WEB_SITE).filter((file) => !file.endsWith('.gz'));
+  return files.map((file) => {
+    const path = join(WEB_SITE, file);
     const raw = statSync(path).size;
     return { file, raw, gzip: gzipSync(readFileSync(path), { level: 9 }).length };
   });
 }
 
+// The browser's own throttling of the page's line, both ways.
+async function throttle(page) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Network.enable');
+  const bytesPerSecond = (lineMbit * 1e6) / 8;
+  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 2, downloadThroughput: bytesPerSecond, uploadThroughput: bytesPerSecond });
+}
+
+// Taps on the page's own clock: the driver sends them and steps nothing.
+const realTime = { step: async () => {} };
+
 // Navigation start to the first drawn frame and to the first frame of `scene`, on the page's
 // own clock (no ?test), in a tab of `context`; `scene` is null when the splash led elsewhere.
-async function timeToScene(browser, servers, context, scene) {
-  const session = await openGame(browser, servers, { context, test: false });
+async function timeToScene(browser, servers, context, scene, { throttled = false, keep = false } = {}) {
+  const session = await openGame(browser, servers, { context, test: false, beforeLoad: throttled ? throttle : null });
   const handle = await session.page.waitForFunction(
     () => window.gamepackTest.scenes.find((s) => s.name !== 'LogoScene'),
     null,
@@ -53,8 +76,54 @@ async function timeToScene(browser, servers, context, scene) {
   );
   const reached = await handle.jsonValue();
   const firstFrame = await session.page.evaluate(() => window.gamepackTest.firstFrameAt);
-  await session.page.close();
-  return { firstFrame, scene: reached.name === scene ? reached.at : null, reached: reached.name, errors: session.errors };
+  if (!keep) await session.page.close();
+  return { firstFrame, scene: reached.name === scene ? reached.at : null, reached: reached.name, errors: session.errors, session };
+}
+
+// A first visit on the throttled line: the consent screen, consent given, the promotion
+// closed, and game `index` tapped as soon as the menu is there; the time the app waited for
+// the game's package after the tap.
+async function firstVisitIntoGame(browser, servers, index) {
+  // Without the service worker: its own downloads would pass the page's throttled line by.
+  const context = await browser.newContext({ viewport: { width: 1024, height: 614 }, hasTouch: true, serviceWorkers: 'block' });
+  const visit = await timeToScene(browser, servers, context, 'PrivacyPopupScene', { throttled: true, keep: true });
+  const page = visit.session.page;
+  await new ScriptDriver(page, { clock: realTime }).play(parseScript(CONSENT_TAPS));
+  await page.waitForFunction(() => window.gamepackTest.scene === 'MainScene', null, { timeout: 30_000 });
+  await page.waitForTimeout(1500);  // the promotion popup's entrance
+  await new ScriptDriver(page, { clock: realTime }).play(parseScript('tap 852 517'));
+  await page.waitForTimeout(300);
+  const folder = `game3_${index}_en`;
+  const tappedAt = await page.evaluate(() => performance.now());
+  const [x, y] = GAME_TILES[index];
+  await new ScriptDriver(page, { clock: realTime }).play(parseScript(`tap ${x} ${y}`));
+  const readyAt = await (await page.waitForFunction((f) => Module.contentReady(f) && performance.now(), folder, { timeout: 60_000, polling: 'raf' })).jsonValue();
+  const opened = await page.waitForFunction(() => /^Game/.test(window.gamepackTest.scene), null, { timeout: 30_000 }).then(() => true, () => false);
+  const openedAt = opened ? await page.evaluate(() => window.gamepackTest.scenes.at(-1).at) : null;
+  await context.close();
+  return { folder, consent: visit.scene, wait: Math.max(0, readyAt - tappedAt), open: openedAt === null ? null : openedAt - tappedAt, errors: visit.session.errors };
+}
+
+// Visits on the throttled line: first visits into each game, then a second visit of one of
+// them (consent kept, everything in the service worker's cache).
+async function throttledVisits(browser, servers) {
+  const games = [];
+  for (let i = 0; i < GAME_TILES.length; ++i) games.push(await firstVisitIntoGame(browser, servers, i));
+  const context = await browser.newContext({ viewport: { width: 1024, height: 614 }, hasTouch: true });
+  const setUp = await timeToScene(browser, servers, context, 'PrivacyPopupScene', { throttled: true, keep: true });
+  await new ScriptDriver(setUp.session.page, { clock: realTime }).play(parseScript(CONSENT_TAPS));
+  await storageSaved(setUp.session.page);
+  await setUp.session.page.waitForFunction(async (files) => {
+    const names = await caches.keys();
+    if (names.length !== 1) return false;
+    const kept = (await (await caches.open(names[0])).keys()).map((r) => new URL(r.url).pathname.slice(1));
+    return files.every((f) => kept.includes(f));
+  }, downloadSizes().filter((f) => f.file.endsWith('.data')).map((f) => f.file), { timeout: 120_000, polling: 500 });
+  await setUp.session.page.close();
+  const second = [];
+  for (let i = 0; i < runs; ++i) second.push(await timeToScene(browser, servers, context, 'MainScene', { throttled: true }));
+  await context.close();
+  return { games, second };
 }
 
 // The director's step times and the animation-frame intervals over a stretch of real time.
@@ -81,7 +150,7 @@ async function frameTimes(page) {
 
 async function main() {
   const browser = await launchBrowser();
-  const servers = await startWebServers(SERVER, WEB_BUILD);
+  const servers = await startWebServers(SERVER, WEB_SITE);
   const rows = [];
   try {
     // A first visit: the splash, then the consent screen.
@@ -141,9 +210,20 @@ async function main() {
       rows.push([`${name}: director step (mean / p99 / max)`, `${ms(step.mean)} / ${ms(step.p99)} / ${ms(step.max)}`, '']);
       rows.push([`${name}: animation frame interval (mean / p99 / max)`, `${ms(interval.mean)} / ${ms(interval.p99)} / ${ms(interval.max)} (${(1000 / interval.mean).toFixed(0)} fps)`, '']);
     }
+    await context.close();
+
+    const line = await throttledVisits(browser, servers);
+    const goal = (value, limit) => (value === null ? 'not reached' : `<= ${limit} ms: ${value <= limit ? 'met' : 'MISSED'}`);
+    const firstMs = median(line.games.map((g) => g.consent ?? Infinity));
+    const secondMs = median(line.second.map((r) => r.scene ?? Infinity));
+    rows.push([`${lineMbit} Mbit/s: first screen interactive, first visit (median of ${line.games.length})`, ms(firstMs), goal(firstMs, GOAL_FIRST_VISIT_MS)]);
+    rows.push([`${lineMbit} Mbit/s: menu interactive, second visit (median of ${runs})`, ms(secondMs), goal(secondMs, GOAL_SECOND_VISIT_MS)]);
+    for (const g of line.games) {
+      rows.push([`${lineMbit} Mbit/s: ${g.folder} tapped on a first visit: wait for its package (then in the game)`, `${ms(g.wait)} (${ms(g.open)})`, goal(g.wait, GOAL_GAME_WAIT_MS)]);
+    }
+    errors.push(...line.games.flatMap((g) => g.errors), ...line.second.flatMap((r) => r.errors));
     for (const row of rows) console.log(`| ${row.join(' | ')} |`);
     if (errors.length) console.log(`\nconsole errors:\n${errors.join('\n')}`);
-    await context.close();
   } finally {
     await browser.close();
     await servers.stop();

@@ -32,18 +32,23 @@ EM_JS(void, webShowFirstFrame, (), {
 EM_JS(void, webAppEnded, (int code), {
     if (Module.onAppEnded) Module.onAppEnded(code);
 });
-// Whether the page has added the games' content to the file system yet (index.html).
-EM_JS(int, webContentComplete, (), {
-    return Module.contentComplete ? 1 : 0;
-});
 // The browser's back button and gesture: a history entry of our own is pushed once, and each
-// time the user goes back from it, it is pushed again and the app hears its back key.
+// time the user goes back from it, it is pushed again and the app hears its back key. Once
+// the app has ended, the page gives the entry up and back leaves the page.
 EM_JS(void, webListenForHistoryBack, (), {
     history.pushState({gamepack: true}, "");
     window.addEventListener('popstate', function() {
+        if (Module.appEnded) return;
         history.pushState({gamepack: true}, "");
         Module._gamepackWebBack();
     });
+});
+// Where the canvas's rectangle begins in the window, in CSS pixels: every pointer position is
+// read against it (the page listens for the mouse's moves and release on the whole document).
+EM_JS(void, webCanvasOrigin, (const char* selector, float* left, float* top), {
+    var rect = document.querySelector(UTF8ToString(selector)).getBoundingClientRect();
+    HEAPF32[left >> 2] = rect.left;
+    HEAPF32[top >> 2] = rect.top;
 });
 // clang-format on
 
@@ -54,6 +59,7 @@ using engine::Director;
 using Phase = WebTouchMapper::Touch::Phase;
 
 constexpr double kMaxFrameSeconds = 0.25;  // a tab in the background does not jump the game
+constexpr double kMaxBufferScale = 1.5;    // the drawing buffer's largest width: design x 1.5
 WebApp* theApp = nullptr;
 }  // namespace
 
@@ -80,9 +86,10 @@ void WebApp::launch() {
     const WebPageConfig page = WebHost::readPageConfig();
     AppConfig::current().initDataUrl = page.initDataUrl();
     AppConfig::current().reportBaseUrl = page.reportServer;
-    HostBridge::install(std::make_unique<WebHost>(page));
+    auto host = std::make_unique<WebHost>(page);
+    host_ = host.get();
+    HostBridge::install(std::move(host));
     engine::Application::setExitHandler([this](int code) { stop(code); });
-    if (!webContentComplete()) input_.close();
     listenForInput();
     WebTestClock::install();
     startGamePack();
@@ -121,18 +128,24 @@ bool WebApp::openCanvas() {
 }
 
 // The page lays the canvas out (the design area's aspect, as large as the window allows);
-// its drawing buffer gets the device pixels of that size so that text stays sharp.
+// its drawing buffer gets the device pixels of that size so that text stays sharp, but no
+// more than the pictures gain from (they are drawn for the design size): beyond that a
+// high-resolution screen only costs frames, and the browser scales the buffer up instead.
 void WebApp::fitCanvas() {
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
     touches_.setCanvasSize(float(cssWidth), float(cssHeight));
-    const double ratio = emscripten_get_device_pixel_ratio();
-    context_->resize(int(cssWidth * ratio + 0.5), int(cssHeight * ratio + 0.5));
+    if (cssWidth <= 0 || cssHeight <= 0) return;
+    const double maxWidth = Director::kDesignSize.width * kMaxBufferScale;
+    const double ratio = std::min(emscripten_get_device_pixel_ratio(), maxWidth / cssWidth);
+    context_->resize(std::max(1, int(cssWidth * ratio + 0.5)),
+                     std::max(1, int(cssHeight * ratio + 0.5)));
 }
 
 void WebApp::listenForInput() {
     emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, onMouse);
-    // Moves and releases outside the canvas still belong to a press that began on it.
+    // Moves and releases outside the canvas still belong to a press that began on it; every
+    // position is read against the canvas's rectangle, whatever the event's target.
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, onMouse);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, onMouse);
     emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, onTouch);
@@ -163,8 +176,8 @@ void WebApp::stepByTest() {
     if (running_) advance(WebTestClock::kStep);
 }
 
-void WebApp::contentComplete() {
-    input_.open(frames_);
+void WebApp::contentArrived() {
+    if (running_) host_->contentArrived();
 }
 
 void WebApp::advance(double seconds) {
@@ -221,15 +234,21 @@ void WebApp::inject(const WebTouchMapper::Touch& touch) {
     }
 }
 
+engine::Vec2 WebApp::canvasPoint(float clientX, float clientY) {
+    float left = 0, top = 0;
+    webCanvasOrigin(kCanvas, &left, &top);
+    return {clientX - left, clientY - top};
+}
+
 int WebApp::onMouse(int type, const EmscriptenMouseEvent* event, void* self) {
     auto* app = static_cast<WebApp*>(self);
     if (event->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
     const Phase phase = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? Phase::Began
                         : type == EMSCRIPTEN_EVENT_MOUSEUP ? Phase::Ended
                                                            : Phase::Moved;
+    const engine::Vec2 at = canvasPoint(float(event->clientX), float(event->clientY));
     WebTouchMapper::Touch touch;
-    if (!app->touches_.mouse(phase, float(event->targetX), float(event->targetY), touch))
-        return EM_FALSE;
+    if (!app->touches_.mouse(phase, at.x, at.y, touch)) return EM_FALSE;
     app->deliver(touch);
     return EM_TRUE;
 }
@@ -242,10 +261,9 @@ int WebApp::onTouch(int type, const EmscriptenTouchEvent* event, void* self) {
     for (int i = 0; i < event->numTouches; ++i) {
         const EmscriptenTouchPoint& point = event->touches[i];
         if (!point.isChanged) continue;
+        const engine::Vec2 at = canvasPoint(float(point.clientX), float(point.clientY));
         WebTouchMapper::Touch touch;
-        if (app->touches_.finger(phase, point.identifier, float(point.targetX),
-                                 float(point.targetY), touch))
-            app->deliver(touch);
+        if (app->touches_.finger(phase, point.identifier, at.x, at.y, touch)) app->deliver(touch);
     }
     // Handled here: the browser sends no mouse copies and does not scroll or zoom.
     return EM_TRUE;
@@ -282,9 +300,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void gamepackWebBack() {
     if (host::theApp) host::theApp->back();
 }
 
-// Called by the page once it added the games' content.
-extern "C" EMSCRIPTEN_KEEPALIVE void gamepackContentComplete() {
-    if (host::theApp) host::theApp->contentComplete();
+// Called by the page each time it added a content package.
+extern "C" EMSCRIPTEN_KEEPALIVE void gamepackContentArrived() {
+    if (host::theApp) host::theApp->contentArrived();
 }
 
 // Called by the page's test clock (WebTestClock) for each frame it steps.

@@ -2,8 +2,8 @@
 // The app in a browser page: the content preloaded at /content, the writable folder at /data,
 // a WebGL canvas, the page's mouse, touch, Escape and history-back input, and a frame loop on
 // the browser's animation frames that steps the director with the real frame time. The app
-// starts before the games' content is in (the page adds it when it arrives); until then its
-// input waits, so that a game opened at once finds its pictures.
+// starts on the splash's content alone (the page adds the rest as it arrives); what needs a
+// package still on its way waits for it (WebHost), everything else reacts at once.
 
 #include <memory>
 
@@ -23,6 +23,8 @@ class WebGlContext;
 
 namespace host {
 
+class WebHost;
+
 class WebApp {
   public:
     static constexpr const char* kCanvas = "#canvas";
@@ -34,10 +36,10 @@ class WebApp {
     WebApp(const WebApp&) = delete;
     WebApp& operator=(const WebApp&) = delete;
 
-    bool start();       // sets up the engine; the app launches once the stored files are loaded
-    void back();        // the browser's back action
-    void stepByTest();  // one frame of the page's test clock
-    void contentComplete();  // the page added the games' content
+    bool start();           // sets up the engine; the app launches once the stored files are loaded
+    void back();            // the browser's back action
+    void stepByTest();      // one frame of the page's test clock
+    void contentArrived();  // the page added a content package
 
   private:
     void setUpFiles();
@@ -59,12 +61,14 @@ class WebApp {
     void deliver(const WebTouchMapper::Touch& touch);
     void backKey(bool pressed);
     static void inject(const WebTouchMapper::Touch& touch);
+    static engine::Vec2 canvasPoint(float clientX, float clientY);  // CSS px on the canvas
 
     WebInputGate input_;
     long frames_ = 0;
     WebTouchMapper touches_;
     std::unique_ptr<engine::WebGlContext> context_;
     std::unique_ptr<engine::GlRenderer> renderer_;
+    WebHost* host_ = nullptr;  // installed as the app's host bridge, which owns it
     double lastFrameMs_ = 0;
     bool firstFrameShown_ = false;
     bool running_ = false;

@@ -54,6 +54,15 @@ EM_JS(int, gp_page_online, (int wifiOnly), {
 EM_JS(void, gp_page_reload, (), {
     location.reload();
 });
+
+// Whether the page has added the package holding a content folder (index.html).
+EM_JS(int, gp_content_ready, (const char* folder), {
+    return Module.contentReady && !Module.contentReady(UTF8ToString(folder)) ? 0 : 1;
+});
+// The app waits for a folder: the page fetches its package first and shows its progress.
+EM_JS(void, gp_content_wanted, (const char* folder), {
+    if (Module.contentWanted) Module.contentWanted(UTF8ToString(folder));
+});
 // clang-format on
 
 namespace host {
@@ -156,6 +165,27 @@ void WebHost::initBanner(int useBanner) {
 
 void WebHost::initInterstitial(int useInterstitial) {
     logCall("initInterstitialJNI", std::to_string(useInterstitial));
+}
+
+void WebHost::whenContentReady(const std::string& folder, std::function<void()> ready) {
+    if (gp_content_ready(folder.c_str())) {
+        ready();
+        return;
+    }
+    engine::log("web: waiting for the content of %s", folder.c_str());
+    waiting_.emplace_back(folder, std::move(ready));
+    gp_content_wanted(folder.c_str());
+}
+
+void WebHost::contentArrived() {
+    std::vector<std::function<void()>> due;
+    std::erase_if(waiting_, [&due](auto& wait) {
+        if (!gp_content_ready(wait.first.c_str())) return false;
+        due.push_back(std::move(wait.second));
+        return true;
+    });
+    for (auto& ready : due)
+        ready();
 }
 
 }  // namespace host

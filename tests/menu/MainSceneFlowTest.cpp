@@ -234,6 +234,21 @@ TEST_F(MainSceneFlowTest, NoPromotionOpensOnceAGameIsLaunching) {
     EXPECT_TRUE(popupReports.empty());
 }
 
+TEST_F(MainSceneFlowTest, AGameStartsOnceTheHostHasItsContent) {
+    openReadyMenu();
+    host_->holdContent = true;
+    menu()->gameCallBack(menu()->getGameMenu()->getChildByTag(5));
+    menu()->gameCallBack(menu()->getGameMenu()->getChildByTag(0));  // a second tap meanwhile
+    h().step(4.5f);
+    EXPECT_EQ(runningLayer(), "MainScene");
+    const std::string folder = "game" + std::to_string(util().gameSeries) + "_5_en";
+    EXPECT_EQ(host_->waitedFor, std::vector<std::string>{folder});
+    for (auto& ready : host_->held)
+        ready();
+    h().step(4.5f);
+    EXPECT_EQ(runningLayer(), "GameJigsawPuzzle");
+}
+
 TEST_F(MainSceneFlowTest, ReturningFromAGameRunsTheWholeFlowAgain) {
     openReadyMenu({.time = 1000});
     ASSERT_TRUE(stepUntil([&] { return requests("/rpc/mobile/advertise/show") == 1; }));

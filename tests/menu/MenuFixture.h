@@ -46,7 +46,16 @@ class MenuHost : public HostBridge {
     int getVersionCode() override { return versionCode; }
     std::string getPackageID() override { return "com.funplay.pack"; }
     void forceUpdateApp() override { ++updates; }
+    // With holdContent, the content is "on its way" until the test runs what waits for it.
+    void whenContentReady(const std::string& folder, std::function<void()> ready) override {
+        if (!holdContent) return ready();
+        waitedFor.push_back(folder);
+        held.push_back(std::move(ready));
+    }
 
+    bool holdContent = false;
+    std::vector<std::string> waitedFor;
+    std::vector<std::function<void()>> held;
     bool wifi = true, network = true;
     int versionCode = 10;
     int networkChecks = 0, updates = 0;

@@ -38,7 +38,9 @@ export async function openPage(browser, { width = 1024, height = 614, context = 
     if (message.type() === 'error') errors.push(`console: ${message.text()} (${message.location().url})`);
   });
   page.on('pageerror', (error) => errors.push(`page: ${error.message}`));
+  // A request the page stopped itself (a background download giving way) is no failure.
   page.on('requestfailed', (request) => {
+    if (request.failure()?.errorText === 'net::ERR_ABORTED') return;
     errors.push(`request failed: ${request.url()} (${request.failure()?.errorText})`);
   });
   return {

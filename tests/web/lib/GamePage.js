@@ -5,9 +5,11 @@ import { openPage } from './Browser.js';
 import { PageClock } from './ScriptDriver.js';
 import { SCRIPT_SEED } from './Paths.js';
 
-export function gamePageUrl(servers, { test = true, seed = SCRIPT_SEED } = {}) {
+export function gamePageUrl(servers, { test = true, seed = SCRIPT_SEED, sw = false } = {}) {
   const url = new URL(servers.pageUrl);
   if (test) url.searchParams.set('test', '1');
+  // The service worker runs on the test clock only when asked for.
+  if (sw) url.searchParams.set('sw', '1');
   if (seed !== null) url.searchParams.set('seed', String(seed));
   // The page's own origin is the default companion server; a page served elsewhere names it.
   if (url.origin !== servers.companion.origin) {
@@ -17,8 +19,10 @@ export function gamePageUrl(servers, { test = true, seed = SCRIPT_SEED } = {}) {
   return url.toString();
 }
 
-export async function openGame(browser, servers, { context = null, viewport = {}, ...options } = {}) {
+// beforeLoad(page) runs before the page's address is opened (a throttled line, say).
+export async function openGame(browser, servers, { context = null, viewport = {}, beforeLoad = null, ...options } = {}) {
   const session = await openPage(browser, { context, ...viewport });
+  if (beforeLoad) await beforeLoad(session.page);
   session.requests = [];
   session.page.on('requestfinished', async (request) => {
     const response = await request.response();

@@ -6,6 +6,8 @@ import { resolve } from 'node:path';
 export const REPO = resolve(fileURLToPath(new URL('../../..', import.meta.url)));
 export const BUILD = resolve(REPO, process.env.GAMEPACK_BUILD || 'build');
 export const WEB_BUILD = resolve(REPO, process.env.GAMEPACK_WEB_BUILD || 'build-web');
+// The folder a server serves: only what the page needs.
+export const WEB_SITE = resolve(WEB_BUILD, 'site');
 export const RUNNER = resolve(BUILD, 'host/gamepack');
 export const SERVER = resolve(BUILD, 'server/gamepack-server');
 export const DEMO_SCRIPT = resolve(REPO, 'host/demo.script');

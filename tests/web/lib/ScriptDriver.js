@@ -13,8 +13,11 @@ export class PageClock {
     this.page = page;
   }
 
+  // Running, with the content it starts on (the splash's and the common package), so that
+  // its scenes follow at the desktop's frames.
   async ready(timeout = 60_000) {
-    await this.page.waitForFunction(() => window.gamepackTest?.running === true, null, { timeout });
+    await this.page.waitForFunction(() => window.gamepackTest?.running === true &&
+      (typeof window.Module?.contentReady !== 'function' || window.Module.contentReady('.')), null, { timeout });
   }
 
   async step(count) {

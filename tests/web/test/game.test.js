@@ -10,7 +10,7 @@ import { chromiumAvailable, launchBrowser } from '../lib/Browser.js';
 import { desktopFrames } from '../lib/DesktopFrames.js';
 import { openGame, scenesOf, storageSaved } from '../lib/GamePage.js';
 import { compareImages, readPng } from '../lib/ImageCompare.js';
-import { DEMO_SCRIPT, RUNNER, SERVER, WEB_BUILD } from '../lib/Paths.js';
+import { DEMO_SCRIPT, RUNNER, SERVER, WEB_BUILD, WEB_SITE } from '../lib/Paths.js';
 import { loadScript, parseScript } from '../lib/ScriptFile.js';
 import { ScriptDriver } from '../lib/ScriptDriver.js';
 import { compareShots, traceScenes } from '../lib/ShotComparison.js';
@@ -18,7 +18,7 @@ import { startCompanionServer, startWebServers } from '../lib/Servers.js';
 
 const missing = [
   [chromiumAvailable(), 'chromium'],
-  [existsSync(join(WEB_BUILD, 'gamepack.wasm')), `the web build (${WEB_BUILD}, scripts/web)`],
+  [existsSync(join(WEB_SITE, 'gamepack.wasm')), `the web build (${WEB_BUILD}, scripts/web)`],
   [existsSync(RUNNER) && existsSync(SERVER), 'the native build (the runner and the companion server)'],
 ].filter(([present]) => !present).map(([, what]) => what);
 const FRAMES_OUT = join(WEB_BUILD, 'test-frames');
@@ -39,21 +39,21 @@ describe('the game in the browser', { skip: missing.length > 0 && `missing: ${mi
   let browser, servers;
   before(async () => {
     browser = await launchBrowser();
-    servers = await startWebServers(SERVER, WEB_BUILD);
+    servers = await startWebServers(SERVER, WEB_SITE);
   });
   after(async () => {
     await browser?.close();
     await servers?.stop();
   });
 
-  test('the page loads, draws its first frame and hides the loading line', async () => {
+  test('the page loads, draws its first frame and hides the loading screen', async () => {
     const session = await openGame(browser, servers);
     await session.clock.step(30);
     const canvas = await session.page.evaluate(() => {
       const c = document.querySelector('canvas');
-      return { width: c.width, height: c.height, status: getComputedStyle(document.getElementById('status')).display };
+      return { width: c.width, height: c.height, loading: getComputedStyle(document.getElementById('loading')).display, title: document.title };
     });
-    assert.deepEqual(canvas, { width: 1024, height: 614, status: 'none' });
+    assert.deepEqual(canvas, { width: 1024, height: 614, loading: 'none', title: 'Play Land' });
     const splash = readPng(await new ScriptDriver(session.page).screenshot());
     const black = { width: 1024, height: 614, data: Buffer.alloc(1024 * 614 * 4) };
     assert.ok(!compareImages(splash, black).within, 'the first frames are drawn, not black');
@@ -115,7 +115,7 @@ describe('the game in the browser', { skip: missing.length > 0 && `missing: ${mi
   });
 
   // On a slow network the games' package comes after the menu: a game tapped at once opens
-  // with its pictures once the package is in, the tap held back meanwhile under the loading line.
+  // with its pictures once the package is in, its progress shown over the menu meanwhile.
   test('a game tapped before the games arrived opens with its pictures once they are in', async () => {
     const context = await browser.newContext({ viewport: { width: 1024, height: 614 }, hasTouch: true });
     const toMenu = 'wait 2.7\nwait 3.7\n';
@@ -130,7 +130,7 @@ describe('the game in the browser', { skip: missing.length > 0 && `missing: ${mi
 
     let release;
     const held = new Promise((done) => (release = done));
-    await context.route('**/gamepack-games.data', async (route) => {
+    await context.route('**/gamepack-game3_*.data', async (route) => {
       await held;
       await route.continue();
     });
@@ -138,18 +138,18 @@ describe('the game in the browser', { skip: missing.length > 0 && `missing: ${mi
     await playOnPage(late, parseScript(`${toMenu}tap 122 102\nwait 1`));
     const waiting = await late.page.evaluate(() => ({
       scene: window.gamepackTest.scene,
-      status: document.getElementById('status').style.display,
-      line: document.getElementById('status').textContent,
+      wait: getComputedStyle(document.getElementById('wait')).display,
+      line: document.getElementById('wait-line').textContent,
     }));
-    assert.deepEqual({ ...waiting, line: waiting.line.replace(/\d+/, 'N') }, { scene: 'MainScene', status: '', line: 'Loading… N %' });
+    assert.deepEqual({ ...waiting, line: waiting.line.replace(/\d+/, 'N') }, { scene: 'MainScene', wait: 'flex', line: 'Loading… N %' });
     release();
-    await late.page.waitForFunction(() => window.Module.contentComplete, null, { timeout: 30_000 });
+    await late.page.waitForFunction(() => window.Module.contentReady('game3_5_en'), null, { timeout: 30_000 });
     const shots = await playOnPage(late, parseScript('wait 4.5\nshot jigsaw.png'));
     const scenes = (await scenesOf(late.page)).map((s) => s.name);
     assert.equal(scenes.at(-1), 'GameJigsawPuzzle', `scenes: ${scenes}`);
     const same = compareImages(readPng(shots.get('jigsaw.png')), readPng(expected.get('jigsaw.png')));
     assert.ok(same.within, `the jigsaw opened late as on time: ${same.summary}`);
-    assert.equal(await late.page.evaluate(() => getComputedStyle(document.getElementById('status')).display), 'none');
+    assert.equal(await late.page.evaluate(() => getComputedStyle(document.getElementById('wait')).display), 'none');
     assert.deepEqual(late.log.filter((line) => /not found|cannot open|cannot read/.test(line)), []);
     assert.deepEqual([...setUp.errors, ...onTime.errors, ...late.errors], []);
     await context.close();
