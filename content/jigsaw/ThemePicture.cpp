@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 #include "content/jigsaw/PieceGeometry.h"
 #include "content/toolkit/Output.h"
@@ -12,7 +13,6 @@ namespace content {
 namespace {
 
 constexpr int kSize = PieceGeometry::kPictureSize;
-constexpr double kPi = 3.14159265358979323846;
 using Motion = ThemeDesign::Motion;
 using Backdrop = ThemeDesign::Backdrop;
 
