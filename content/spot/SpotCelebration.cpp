@@ -4,7 +4,7 @@
 #include <numbers>
 #include <string>
 
-#include "content/jigsaw/ThemeArt.h"
+#include "content/toolkit/ThemeArt.h"
 #include "content/toolkit/Widgets.h"
 
 namespace content {

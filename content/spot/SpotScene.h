@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "content/jigsaw/ThemeArt.h"
+#include "content/toolkit/ThemeArt.h"
 
 namespace content {
 

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "content/jigsaw/ThemeArt.h"
 #include "content/toolkit/Pen.h"
 #include "content/toolkit/SeededRandom.h"
+#include "content/toolkit/ThemeArt.h"
 #include "content/toolkit/WavyBand.h"
 
 namespace content {

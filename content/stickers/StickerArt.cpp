@@ -6,8 +6,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "content/jigsaw/ThemeArt.h"
 #include "content/toolkit/Pen.h"
+#include "content/toolkit/ThemeArt.h"
 
 namespace content {
 

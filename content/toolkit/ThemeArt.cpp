@@ -1,4 +1,4 @@
-#include "content/jigsaw/ThemeArt.h"
+#include "content/toolkit/ThemeArt.h"
 
 #include <cairo.h>
 
