@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "common/StickerLayout.h"
 #include "content/stickers/SheetScene.h"
 #include "content/stickers/StickerCharacter.h"
-#include "content/stickers/StickerLayout.h"
 #include "content/stickers/StickerTheme.h"
 #include "content/toolkit/Audio.h"
 #include "content/toolkit/Output.h"
