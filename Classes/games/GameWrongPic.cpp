@@ -6,6 +6,7 @@
 #include <random>
 
 #include "Classes/BlingBling.h"
+#include "common/SpotLayout.h"
 #include "engine/actions/Actions.h"
 #include "engine/assets/AnimationCache.h"
 #include "engine/assets/FileUtils.h"
@@ -25,9 +26,9 @@ constexpr int kBarShadeZ = 5;
 constexpr int kCounterZ = 4;
 constexpr int kMissMarkZ = 3;
 constexpr int kBarZ = 1;
-constexpr float kBarShadeHeight = 113;
+constexpr float kBarShadeHeight = spot::kBarHeight;
 constexpr uint8_t kShadeOpacity = 180;
-constexpr float kFlameTravel = 591, kFlameStart = 20;  // the flame's x on the fuse frame
+constexpr float kFlameTravel = spot::kFlameTravel, kFlameStart = spot::kFlameEnd;
 
 // Frames of the loaded sheets as an animation; a missing frame is left out.
 Ref<Animation> animationOf(std::initializer_list<const char*> names, float perFrame, int loops) {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "content/stickers/StickerLayout.h"
+#include "common/StickerLayout.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/Node.h"
 

@@ -3,11 +3,11 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <numbers>
 
 namespace content {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kCardRadius = 18;
 
 // The little shapes scattered over a card back, one kind per stage.
@@ -16,7 +16,7 @@ void backPattern(Canvas& c, const CardDesign& stage, double x, double y, double 
     switch (stage.letter[0]) {
         case 'a':
             for (int i = 0; i < 5; ++i) {
-                const double a = i * 2 * kPi / 5;
+                const double a = i * 2 * std::numbers::pi / 5;
                 c.circle(x + size * 0.3 * std::cos(a), y + size * 0.3 * std::sin(a), size * 0.2,
                          colour, palette::outline, 0);
             }

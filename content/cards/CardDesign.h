@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "content/jigsaw/ThemeArt.h"
+#include "content/toolkit/ThemeArt.h"
 
 namespace content {
 

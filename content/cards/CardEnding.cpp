@@ -1,6 +1,7 @@
 #include "content/cards/CardEnding.h"
 
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "content/toolkit/Canvas.h"
@@ -56,7 +57,7 @@ void CardEnding::write(Output& out, const std::string& path) {
                               palette::orange, palette::purple, palette::yellow};
     for (int i = 0; i < 6; ++i) {
         const std::string name = "hop" + std::to_string(i);
-        const double angle = 3.14159265358979323846 * (0.1 + i * 0.16);
+        const double angle = std::numbers::pi * (0.1 + i * 0.16);
         const double x = 280 * std::cos(angle), y = 60 + 180 * std::sin(angle) - 40;
         s.addPart(name, "root", x, y, smallStar(colours[i]));
         const double phase = (i % 2) * kLoop * 0.5;

@@ -11,6 +11,7 @@
 #include "content/toolkit/Audio.h"
 #include "content/toolkit/Output.h"
 #include "content/toolkit/SheetBuilder.h"
+#include "content/toolkit/SuccessJingle.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ using content::CardArt;
 using content::CardDesign;
 using content::Output;
 using content::Sound;
+using content::SuccessJingle;
 
 const std::string kFolder = "game3_7_en/";
 
@@ -56,15 +58,15 @@ Sound cardTurnSound() {
 
 // A climbing music-box run for a finished table.
 Sound successSound() {
-    std::vector<Audio::Note> notes;
-    const int melody[] = {67, 72, 76, 79, 84};
-    for (int i = 0; i < 5; ++i)
-        notes.push_back({i * 0.1, 0.35, melody[i], 110, 0});
-    for (int key : {72, 76, 79, 84})
-        notes.push_back({0.55, 1.0, key, 85, 0});
-    Sound s = Audio::midi(notes, {{0, 10}}, 0.8);
-    s.normalize();
-    return s;
+    return SuccessJingle{.melody = {67, 72, 76, 79, 84},
+                         .noteLength = 0.35,
+                         .chord = {72, 76, 79, 84},
+                         .chordAt = 0.55,
+                         .chordLength = 1.0,
+                         .chordVelocity = 85,
+                         .melodyProgram = 10,
+                         .chordProgram = 10}
+        .render();
 }
 
 // A cheer with a little fanfare for the end of the fourth table.

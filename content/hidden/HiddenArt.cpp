@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "content/toolkit/Pen.h"
 #include "content/toolkit/Scenery.h"
@@ -13,7 +14,6 @@ namespace content {
 namespace {
 
 using Kind = HiddenArt::Kind;
-constexpr double kPi = 3.14159265358979323846;
 const Colour kLine = palette::outline;
 
 double lineFor(double s) {
@@ -40,7 +40,7 @@ void outlinedStroke(cairo_t* cr, const Trace& trace, Colour colour, double width
 
 void smileArc(Canvas& c, double cx, double cy, double r, double width) {
     cairo_new_path(c.cr());
-    cairo_arc(c.cr(), cx, cy, r, kPi * 0.2, kPi * 0.8);
+    cairo_arc(c.cr(), cx, cy, r, std::numbers::pi * 0.2, std::numbers::pi * 0.8);
     stroke(c.cr(), kLine, width);
 }
 
@@ -61,7 +61,7 @@ void ball(Canvas& c, double x, double y, double s, Colour m) {
     c.circle(x, y, r, palette::white, kLine, w);
     cairo_t* cr = c.cr();
     cairo_save(cr);
-    cairo_arc(cr, x, y, r - w / 2, 0, 2 * kPi);
+    cairo_arc(cr, x, y, r - w / 2, 0, 2 * std::numbers::pi);
     cairo_clip(cr);
     c.roundedRect(x - r, y - r * 0.28, r * 2, r * 0.56, 0, m, kLine, w * 0.8);
     c.circle(x, y - r * 0.95, r * 0.45, m, kLine, w * 0.8);
@@ -135,7 +135,11 @@ void cup(Canvas& c, double x, double y, double s, Colour m) {
     const double w = lineFor(s);
     cairo_t* cr = c.cr();
     outlinedStroke(
-        cr, [&] { cairo_arc(cr, x + s * 0.24, y, s * 0.14, -kPi / 2, kPi / 2); }, m, s * 0.09, w);
+        cr,
+        [&] {
+            cairo_arc(cr, x + s * 0.24, y, s * 0.14, -std::numbers::pi / 2, std::numbers::pi / 2);
+        },
+        m, s * 0.09, w);
     c.polygon({{x - s * 0.3, y - s * 0.25},
                {x + s * 0.3, y - s * 0.25},
                {x + s * 0.24, y + s * 0.28},
@@ -151,10 +155,10 @@ void umbrella(Canvas& c, double x, double y, double s, Colour m) {
     cairo_new_path(cr);
     cairo_move_to(cr, x, y - s * 0.1);
     cairo_line_to(cr, x, y + s * 0.34);
-    cairo_arc_negative(cr, x - s * 0.08, y + s * 0.34, s * 0.08, 0, -kPi);
+    cairo_arc_negative(cr, x - s * 0.08, y + s * 0.34, s * 0.08, 0, -std::numbers::pi);
     stroke(cr, kLine, w * 1.5);
     cairo_new_path(cr);
-    cairo_arc(cr, x, y - s * 0.06, s * 0.44, kPi, 2 * kPi);
+    cairo_arc(cr, x, y - s * 0.06, s * 0.44, std::numbers::pi, 2 * std::numbers::pi);
     for (int i = 0; i < 4; ++i) {
         const double x1 = x + s * 0.44 - (i + 1) * s * 0.22;
         cairo_curve_to(cr, x1 + s * 0.15, y - s * 0.16, x1 + s * 0.07, y - s * 0.16, x1,
@@ -272,7 +276,7 @@ void shell(Canvas& c, double x, double y, double s, Colour m) {
 void starfish(Canvas& c, double x, double y, double s, Colour m) {
     c.star(x, y, s * 0.48, s * 0.2, 5, m, kLine, lineFor(s));
     for (int i = 0; i < 5; ++i) {
-        const double a = -kPi / 2 + i * 2 * kPi / 5;
+        const double a = -std::numbers::pi / 2 + i * 2 * std::numbers::pi / 5;
         c.circle(x + std::cos(a) * s * 0.28, y + std::sin(a) * s * 0.28, s * 0.03, m.lighter(0.5),
                  kLine, 0);
     }
@@ -366,7 +370,7 @@ void clock(Canvas& c, double x, double y, double s, Colour m) {
     c.line(x, y, x, y - s * 0.2, kLine, w * 1.1);
     c.line(x, y, x + s * 0.14, y + s * 0.04, kLine, w * 1.1);
     for (int i = 0; i < 4; ++i) {
-        const double a = i * kPi / 2;
+        const double a = i * std::numbers::pi / 2;
         c.circle(x + std::cos(a) * s * 0.24, y + std::sin(a) * s * 0.24, s * 0.025, kLine, kLine,
                  0);
     }
@@ -441,7 +445,7 @@ void mushroom(Canvas& c, double x, double y, double s, Colour m) {
                   w);
     cairo_t* cr = c.cr();
     cairo_new_path(cr);
-    cairo_arc(cr, x, y, s * 0.44, kPi, 2 * kPi);
+    cairo_arc(cr, x, y, s * 0.44, std::numbers::pi, 2 * std::numbers::pi);
     cairo_close_path(cr);
     Pen::fillStroke(cr, m, w);
     for (Point p : {Point{-0.22, -0.12}, Point{0.05, -0.28}, Point{0.24, -0.1}})
@@ -518,8 +522,9 @@ void sun(Canvas& c, double x, double y, double s, Colour m) {
 void moon(Canvas& c, double x, double y, double s, Colour m) {
     cairo_t* cr = c.cr();
     cairo_new_path(cr);
-    cairo_arc(cr, x, y, s * 0.44, kPi * 0.3, kPi * 1.7);
-    cairo_arc_negative(cr, x + s * 0.2, y - s * 0.02, s * 0.34, kPi * 1.55, kPi * 0.45);
+    cairo_arc(cr, x, y, s * 0.44, std::numbers::pi * 0.3, std::numbers::pi * 1.7);
+    cairo_arc_negative(cr, x + s * 0.2, y - s * 0.02, s * 0.34, std::numbers::pi * 1.55,
+                       std::numbers::pi * 0.45);
     cairo_close_path(cr);
     Pen::fillStroke(cr, m, lineFor(s));
     c.circle(x - s * 0.22, y - s * 0.06, s * 0.03, kLine, kLine, 0);
@@ -600,10 +605,11 @@ void planet(Canvas& c, double x, double y, double s, Colour m) {
             cairo_restore(cr);
         };
     };
-    outlinedStroke(cr, ringHalf(kPi, 2 * kPi), palette::yellow, s * 0.08, w);
+    outlinedStroke(cr, ringHalf(std::numbers::pi, 2 * std::numbers::pi), palette::yellow, s * 0.08,
+                   w);
     c.circle(x, y, s * 0.3, m, kLine, w);
     c.ellipse(x - s * 0.1, y - s * 0.08, s * 0.1, s * 0.05, m.darker(0.15), kLine, 0);
-    outlinedStroke(cr, ringHalf(0, kPi), palette::yellow, s * 0.08, w);
+    outlinedStroke(cr, ringHalf(0, std::numbers::pi), palette::yellow, s * 0.08, w);
 }
 
 void window(Canvas& c, double x, double y, double s, Colour m) {

@@ -10,6 +10,7 @@
 #include "content/toolkit/Icons.h"
 #include "content/toolkit/Output.h"
 #include "content/toolkit/SheetBuilder.h"
+#include "content/toolkit/SuccessJingle.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ using content::Canvas;
 using content::HiddenScenePicture;
 using content::Output;
 using content::Sound;
+using content::SuccessJingle;
 namespace palette = content::palette;
 
 const std::string kFolder = "game3_3_en/";
@@ -52,13 +54,8 @@ std::vector<Canvas> writeScene(Output& out, const content::HiddenSceneDesign& de
 
 // A bright two-note chime for a finished scene, then a cheer.
 Sound successSound() {
-    std::vector<Audio::Note> notes;
-    const int melody[] = {67, 72, 76, 79, 84};
-    for (int i = 0; i < 5; ++i)
-        notes.push_back({i * 0.1, 0.3, melody[i], 110, 0});
-    for (int key : {72, 76, 79})
-        notes.push_back({0.6, 0.9, key, 90, 0});
-    return Audio::midi(notes, {{0, 9}}, 0.8);
+    return SuccessJingle{.melody = {67, 72, 76, 79, 84}, .chord = {72, 76, 79}, .normalized = false}
+        .render();
 }
 
 // A soft whoosh as the next scene slides down.

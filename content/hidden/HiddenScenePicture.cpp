@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "common/PositionsData.h"
+
 namespace content {
 
 namespace {
@@ -413,13 +415,10 @@ HiddenScenePicture::Circle HiddenScenePicture::circle(size_t hidden) const {
 }
 
 std::string HiddenScenePicture::dataJson() const {
-    std::string json = "{\"data\":[";
-    for (size_t i = 0; i < design_.hidden.size(); ++i) {
-        const Circle c = circle(i);
-        if (i > 0) json += ",";
-        json += std::to_string(c.x) + "," + std::to_string(c.y) + "," + std::to_string(c.radius);
-    }
-    return json + "]}\n";
+    std::vector<common::PositionsData::DrawnCircle> drawn;
+    for (size_t i = 0; i < design_.hidden.size(); ++i)
+        drawn.push_back({design_.hidden[i].x, design_.hidden[i].y, circle(i).radius});
+    return common::PositionsData::write(drawn, common::PositionsData::YAxis::FromBottom, kHeight);
 }
 
 }  // namespace content

@@ -4,13 +4,13 @@
 
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <stdexcept>
 
 namespace content {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int W = JigsawBackground::kWidth;
 constexpr int H = JigsawBackground::kHeight;
 
@@ -59,7 +59,7 @@ void pattern(Canvas& c, int number) {
                 case 5:
                     cairo_save(cr);
                     cairo_translate(cr, x, y);
-                    cairo_rotate(cr, jitter(i, j, 7) * kPi);
+                    cairo_rotate(cr, jitter(i, j, 7) * std::numbers::pi);
                     c.roundedRect(-12, -5, 24, 10, 4, kSpots[(i * 3 + j) % 4].withAlpha(0.8),
                                   palette::outline, 0);
                     cairo_restore(cr);
@@ -80,8 +80,8 @@ void pattern(Canvas& c, int number) {
                     break;
                 case 9:
                     for (int k = 0; k < 5; ++k)
-                        c.circle(x + 12 * std::cos(k * 2 * kPi / 5),
-                                 y + 12 * std::sin(k * 2 * kPi / 5), 8,
+                        c.circle(x + 12 * std::cos(k * 2 * std::numbers::pi / 5),
+                                 y + 12 * std::sin(k * 2 * std::numbers::pi / 5), 8,
                                  palette::white.withAlpha(0.6), palette::outline, 0);
                     c.circle(x, y, 6, palette::yellow.withAlpha(0.8), palette::outline, 0);
                     break;
@@ -106,7 +106,7 @@ void pattern(Canvas& c, int number) {
         for (int y = 40; y < H; y += 70) {
             cairo_new_path(cr);
             for (int x = 0; x <= W; x += 8)
-                cairo_line_to(cr, x, y + 12 * std::sin(x * 2 * kPi / 128));
+                cairo_line_to(cr, x, y + 12 * std::sin(x * 2 * std::numbers::pi / 128));
             cairo_stroke(cr);
         }
     }

@@ -11,12 +11,14 @@
 #include "content/toolkit/Audio.h"
 #include "content/toolkit/Output.h"
 #include "content/toolkit/SheetBuilder.h"
+#include "content/toolkit/SuccessJingle.h"
 
 namespace {
 
 using content::Audio;
 using content::Output;
 using content::Sound;
+using content::SuccessJingle;
 
 const std::string kFolder = "game3_5_en/";
 
@@ -42,16 +44,13 @@ Sound pickUpSound() {
 
 // A rising glockenspiel arpeggio and a cheer for the finished picture.
 Sound successSound() {
-    std::vector<Audio::Note> notes;
-    const int melody[] = {72, 76, 79, 84, 79, 84};
-    for (int i = 0; i < 6; ++i)
-        notes.push_back({i * 0.12, 0.3, melody[i], 110, 0});
-    for (int key : {72, 76, 79, 84})
-        notes.push_back({0.75, 0.9, key, 90, 1});
-    Sound s = Audio::midi(notes, {{0, 9}, {1, 10}}, 0.8);
-    s.mix(Audio::speak("Wonderful!", 70, 150), 1.1, 0.9);
-    s.normalize();
-    return s;
+    return SuccessJingle{.melody = {72, 76, 79, 84, 79, 84},
+                         .step = 0.12,
+                         .chord = {72, 76, 79, 84},
+                         .chordAt = 0.75,
+                         .chordProgram = 10,
+                         .cheer = SuccessJingle::Cheer{"Wonderful!", 70, 1.1}}
+        .render();
 }
 
 }  // namespace

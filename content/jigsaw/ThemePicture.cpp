@@ -1,10 +1,11 @@
 #include "content/jigsaw/ThemePicture.h"
 
 #include <cmath>
-#include <cstdint>
+#include <numbers>
 
 #include "content/jigsaw/PieceGeometry.h"
 #include "content/toolkit/Output.h"
+#include "content/toolkit/SeededRandom.h"
 #include "content/toolkit/WavyBand.h"
 
 namespace content {
@@ -12,32 +13,15 @@ namespace content {
 namespace {
 
 constexpr int kSize = PieceGeometry::kPictureSize;
-constexpr double kPi = 3.14159265358979323846;
 using Motion = ThemeDesign::Motion;
 using Backdrop = ThemeDesign::Backdrop;
-
-// A small deterministic generator so each backdrop scatters its dots the same way every run.
-class Scatter {
-  public:
-    explicit Scatter(const std::string& seed) {
-        for (char c : seed)
-            state_ = state_ * 31 + static_cast<uint8_t>(c);
-    }
-    double next() {  // 0..1
-        state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<double>(state_ >> 11) / static_cast<double>(1ULL << 53);
-    }
-
-  private:
-    uint64_t state_ = 88172645463325252ULL;
-};
 
 void hill(Canvas& c, double baseY, double amplitude, double phase, Colour colour) {
     WavyBand{baseY, amplitude, 1.3, phase, 0, kSize, 4, kSize, kSize}.draw(
         c, colour, palette::outline.withAlpha(0.6), 3);
 }
 
-void dots(Canvas& c, Scatter& scatter, int count, double maxY, double radius, Colour colour) {
+void dots(Canvas& c, SeededRandom& scatter, int count, double maxY, double radius, Colour colour) {
     for (int i = 0; i < count; ++i) {
         const double x = scatter.next() * kSize, y = scatter.next() * maxY;
         c.circle(x, y, radius * (0.5 + scatter.next()), colour, palette::outline, 0);
@@ -50,7 +34,7 @@ ThemePicture::ThemePicture(const ThemeDesign& design) : design_(design) {}
 
 Canvas ThemePicture::backdrop() const {
     Canvas c(kSize, kSize);
-    Scatter scatter(design_.name);
+    SeededRandom scatter = SeededRandom::fromText(design_.name);
     c.verticalGradient(0, 0, kSize, kSize, design_.skyTop, design_.skyBottom);
     const Colour g = design_.ground;
     switch (design_.backdrop) {

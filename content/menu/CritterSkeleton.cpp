@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <stdexcept>
 
 namespace content {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kBodyRx = 34, kBodyRy = 31;
 constexpr int kBodyW = 76, kBodyH = 70;
 constexpr double kOutlineWidth = 3;
@@ -127,7 +127,7 @@ Canvas CritterSkeleton::body() const {
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_scale(cr, kBodyRx - 1.5, kBodyRy - 1.5);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
     cairo_restore(cr);
     cairo_clip(cr);
     if (look_.ears == Ears::Bee) {
@@ -157,10 +157,11 @@ Canvas CritterSkeleton::body() const {
         }
     }
     const double smile = look_.ears == Ears::Frog ? 12 : 5;
-    strokeArc(cr, cx - (look_.ears == Ears::Frog ? 0 : 3.5), mouthY, smile, 0.15 * kPi, 0.85 * kPi,
-              2.5);
+    strokeArc(cr, cx - (look_.ears == Ears::Frog ? 0 : 3.5), mouthY, smile, 0.15 * std::numbers::pi,
+              0.85 * std::numbers::pi, 2.5);
     if (look_.ears != Ears::Frog)
-        strokeArc(cr, cx + 3.5, mouthY, smile, 0.15 * kPi, 0.85 * kPi, 2.5);
+        strokeArc(cr, cx + 3.5, mouthY, smile, 0.15 * std::numbers::pi, 0.85 * std::numbers::pi,
+                  2.5);
     return c;
 }
 
@@ -178,10 +179,10 @@ Canvas CritterSkeleton::eyes(EyeMood mood) const {
                 c.circle(x - 2.5, y + 3, 1.3, palette::white, palette::outline, 0);
                 break;
             case EyeMood::Closed:
-                strokeArc(cr, x, y - 3, 6, 0.2 * kPi, 0.8 * kPi, 3);
+                strokeArc(cr, x, y - 3, 6, 0.2 * std::numbers::pi, 0.8 * std::numbers::pi, 3);
                 break;
             case EyeMood::Happy:
-                strokeArc(cr, x, y + 4, 6, 1.2 * kPi, 1.8 * kPi, 3);
+                strokeArc(cr, x, y + 4, 6, 1.2 * std::numbers::pi, 1.8 * std::numbers::pi, 3);
                 break;
         }
     }

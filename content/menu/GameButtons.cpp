@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <numbers>
 
 #include "content/jigsaw/PieceGeometry.h"
 #include "content/toolkit/Pen.h"
@@ -12,7 +13,6 @@ namespace content {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 const Colour kInk = palette::outline;
 
 struct Look {
@@ -130,7 +130,7 @@ void GameButtons::sketchBook(Canvas& c, double cx, double cy) {
     for (int i = 0; i < 2; ++i) {
         cairo_save(cr);
         cairo_translate(cr, cx + 34 + i * 16, cy + 2);
-        cairo_rotate(cr, (i ? 20 : -15) * kPi / 180);
+        cairo_rotate(cr, (i ? 20 : -15) * std::numbers::pi / 180);
         c.roundedRect(-5, -22, 10, 36, 2, crayons[i], kInk, 2);
         c.polygon({{-5, -22}, {0, -32}, {5, -22}}, crayons[i].lighter(0.3), kInk, 2);
         c.roundedRect(-5, -10, 10, 6, 0, palette::white.withAlpha(0.7), kInk, 0);
@@ -226,7 +226,7 @@ void GameButtons::cards(Canvas& c, double cx, double cy) {
     auto card = [&](double x, double angle, bool faceUp) {
         cairo_save(cr);
         cairo_translate(cr, x, cy + 4);
-        cairo_rotate(cr, angle * kPi / 180);
+        cairo_rotate(cr, angle * std::numbers::pi / 180);
         c.roundedRect(-20, -28, 40, 56, 6, faceUp ? palette::white : palette::blue.lighter(0.2),
                       kInk, 2.5);
         if (faceUp) {

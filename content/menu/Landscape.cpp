@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <numbers>
 
 #include "content/toolkit/Pen.h"
 
@@ -11,7 +12,6 @@ namespace content {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double W = Landscape::kWidth;
 constexpr double H = Landscape::kHeight;
 
@@ -94,7 +94,7 @@ void tree(Canvas& c, double x, double groundY, double s) {
 
 void flower(Canvas& c, double x, double y, double r, Colour petal) {
     for (int k = 0; k < 5; ++k) {
-        const double a = k * 2 * kPi / 5;
+        const double a = k * 2 * std::numbers::pi / 5;
         c.circle(x + std::cos(a) * r, y + std::sin(a) * r, r * 0.75, petal, palette::outline, 0);
     }
     c.circle(x, y, r * 0.6, palette::yellow, palette::outline, 0);
@@ -133,8 +133,8 @@ void Landscape::sky(Canvas& c) {
     band(
         c,
         [](double x) {
-            return 150 - 22 * std::sin(x * 2 * kPi / W * 5 + 0.7) -
-                   10 * std::sin(x * 2 * kPi / W * 11);
+            return 150 - 22 * std::sin(x * 2 * std::numbers::pi / W * 5 + 0.7) -
+                   10 * std::sin(x * 2 * std::numbers::pi / W * 11);
         },
         Colour::hex(0xa8e0b0), Colour::hex(0x8fd19a), 0.35);
 }
@@ -145,10 +145,10 @@ void Landscape::ridge(Canvas& c) {
 
 void Landscape::meadow(Canvas& c) {
     band(
-        c, [](double x) { return 330 + 16 * std::sin(x * 2 * kPi / W * 4 + 1.3); },
+        c, [](double x) { return 330 + 16 * std::sin(x * 2 * std::numbers::pi / W * 4 + 1.3); },
         Colour::hex(0x84d46a), Colour::hex(0x58b85a), 0.35);
     band(
-        c, [](double x) { return 480 + 14 * std::sin(x * 2 * kPi / W * 6 + 0.2); },
+        c, [](double x) { return 480 + 14 * std::sin(x * 2 * std::numbers::pi / W * 6 + 0.2); },
         Colour::hex(0x78cc62), Colour::hex(0x4daa50), 0.3);
 }
 

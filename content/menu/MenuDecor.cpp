@@ -5,13 +5,13 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 
 namespace content {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 const Colour kInk = palette::outline;
 
 }  // namespace
@@ -61,13 +61,13 @@ Canvas MenuDecor::setupButton() {
     cairo_t* cr = c.cr();
     cairo_new_path(cr);
     for (int i = 0; i < 16; ++i) {
-        const double a0 = i * kPi / 8, a1 = (i + 1) * kPi / 8;
+        const double a0 = i * std::numbers::pi / 8, a1 = (i + 1) * std::numbers::pi / 8;
         const double r = i % 2 == 0 ? 27 : 20;
         cairo_arc(cr, cx, cy, r, a0, a1);
     }
     cairo_close_path(cr);
     cairo_new_sub_path(cr);
-    cairo_arc_negative(cr, cx, cy, 8, 2 * kPi, 0);
+    cairo_arc_negative(cr, cx, cy, 8, 2 * std::numbers::pi, 0);
     cairo_set_source_rgba(cr, 1, 1, 1, 1);
     cairo_fill_preserve(cr);
     cairo_set_source_rgba(cr, kInk.r, kInk.g, kInk.b, 1);

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "content/music/MusicLook.h"
 #include "content/toolkit/WavyBand.h"
@@ -11,7 +12,6 @@ namespace content {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int W = MusicScenery::kWidth, H = MusicScenery::kBackdropHeight;
 
 void hill(Canvas& c, double baseY, double amplitude, double waves, double phase, Colour colour) {
@@ -33,7 +33,7 @@ void rainbow(Canvas& c, double cx, double cy, double radius) {
     for (int band = 0; band < MusicLook::kKeys; ++band) {
         const Colour k = MusicLook::keyColour(band);
         cairo_new_path(cr);
-        cairo_arc(cr, cx, cy, radius - band * 14, kPi, 2 * kPi);
+        cairo_arc(cr, cx, cy, radius - band * 14, std::numbers::pi, 2 * std::numbers::pi);
         cairo_set_source_rgba(cr, k.r, k.g, k.b, 0.85);
         cairo_set_line_width(cr, 14);
         cairo_stroke(cr);

@@ -1,6 +1,7 @@
 #include "content/shared/SharedSheets.h"
 
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "content/toolkit/Icons.h"
@@ -10,8 +11,6 @@
 namespace content::shared {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // Three balls; in frame `raised` (1..3) that ball jumps up and grows, so the frames played
 // 1, 2, 3, 2 make a little wave.
@@ -34,13 +33,13 @@ Canvas effectStarFrame(int k) {
     const double t = k / 9.0;
     const double alpha = 1.0 - t * t;
     if (k < 4) {
-        const double r = 18 + 30 * std::sin(t * kPi * 1.2);
+        const double r = 18 + 30 * std::sin(t * std::numbers::pi * 1.2);
         c.star(64, 64, r, r * 0.45, 5, palette::yellow.withAlpha(alpha),
                palette::outline.withAlpha(alpha), 3, k * 12);
     }
     const Colour colours[4] = {palette::pink, palette::sky, palette::yellow, palette::green};
     for (int i = 0; i < 8; ++i) {
-        const double a = i * kPi / 4 + t * 0.6;
+        const double a = i * std::numbers::pi / 4 + t * 0.6;
         const double d = 14 + 46 * std::sqrt(t);
         const double r = 11 * (1.0 - 0.6 * t);
         c.star(64 + d * std::cos(a), 64 + d * std::sin(a), r, r * 0.45, 5,

@@ -1,6 +1,7 @@
 #include "content/shared/SharedTexts.h"
 
 #include <cstdint>
+#include <numbers>
 #include <sstream>
 
 #include <cairo.h>
@@ -103,14 +104,14 @@ std::string stringsJson(const GameTexts& g) {
 // A cap of hair over a round head of radius r centred at (cx, cy): a dome wider than the head,
 // ending above the eyes in a row of curls.
 void drawHair(Canvas& c, double cx, double cy, double r, Colour hair) {
-    constexpr double kPi = 3.14159265358979323846;
     cairo_t* cr = c.cr();
     const double edge = cy - r * 0.42, halfWidth = r + 10;
     cairo_new_path(cr);
     cairo_save(cr);
     cairo_translate(cr, cx, edge);
     cairo_scale(cr, halfWidth, r * 0.78);
-    cairo_arc(cr, 0, 0, 1, kPi, 2 * kPi);  // the dome, left to right over the top
+    cairo_arc(cr, 0, 0, 1, std::numbers::pi,
+              2 * std::numbers::pi);  // the dome, left to right over the top
     cairo_restore(cr);
     constexpr int kCurls = 5;
     for (int i = 0; i < kCurls; ++i) {  // curls from right to left

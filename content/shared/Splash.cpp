@@ -3,16 +3,15 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <numbers>
 
 namespace content::shared {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 void drawSun(Canvas& c, double cx, double cy, double r) {
     for (int i = 0; i < 12; ++i) {
-        const double a = i * kPi / 6;
+        const double a = i * std::numbers::pi / 6;
         c.line(cx + std::cos(a) * r * 1.2, cy + std::sin(a) * r * 1.2, cx + std::cos(a) * r * 1.55,
                cy + std::sin(a) * r * 1.55, palette::orange, 10);
     }
@@ -71,7 +70,8 @@ void drawHills(Canvas& c, double horizonY) {
         for (int i = 0; i <= 64; ++i) {
             const double x = w * i / 64.0;
             // Whole periods across the width, so a landscape built from it tiles side by side.
-            const double y = base - 28 * std::sin(2 * kPi * (x / w) * (2 + layer) + layer * 1.3);
+            const double y =
+                base - 28 * std::sin(2 * std::numbers::pi * (x / w) * (2 + layer) + layer * 1.3);
             cairo_line_to(cr, x, y);
         }
         cairo_line_to(cr, w, h);

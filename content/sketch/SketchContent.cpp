@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <future>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,8 @@ Sound paintSound() {
         low += 0.25f * (source[i % source.size()] - low);
         band += 0.5f * (low - band);
         const double t = static_cast<double>(i % count) / Sound::kRate;
-        const double swell = 0.35 + 0.65 * std::pow(std::sin(M_PI * kScribbles * t / kSeconds), 2);
+        const double swell =
+            0.35 + 0.65 * std::pow(std::sin(std::numbers::pi * kScribbles * t / kSeconds), 2);
         const float value = static_cast<float>((low - band) * swell);
         if (i < count) {
             samples[i] = value;

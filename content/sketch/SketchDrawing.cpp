@@ -3,18 +3,18 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "content/toolkit/Pen.h"
 
 namespace content {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kLineWidth = 7, kInkWidth = 6;
 constexpr Colour kInk = Colour::hex(0x1e1e24);
 
 double radians(double degrees) {
-    return degrees * kPi / 180;
+    return degrees * std::numbers::pi / 180;
 }
 
 }  // namespace
@@ -28,7 +28,7 @@ SketchDrawing& SketchDrawing::add(Kind kind, std::function<void(cairo_t*)> path,
 
 SketchDrawing& SketchDrawing::circle(double cx, double cy, double r, Colour fill) {
     return add(
-        Kind::Area, [=](cairo_t* cr) { cairo_arc(cr, cx, cy, r, 0, 2 * kPi); }, fill);
+        Kind::Area, [=](cairo_t* cr) { cairo_arc(cr, cx, cy, r, 0, 2 * std::numbers::pi); }, fill);
 }
 
 SketchDrawing& SketchDrawing::ellipse(double cx, double cy, double rx, double ry, Colour fill,
@@ -40,7 +40,7 @@ SketchDrawing& SketchDrawing::ellipse(double cx, double cy, double rx, double ry
             cairo_translate(cr, cx, cy);
             cairo_rotate(cr, radians(degrees));
             cairo_scale(cr, rx, ry);
-            cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+            cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
             cairo_restore(cr);
         },
         fill);
@@ -53,10 +53,10 @@ SketchDrawing& SketchDrawing::rect(double x, double y, double w, double h, doubl
         [=](cairo_t* cr) {
             const double r = std::min(radius, std::min(w, h) / 2);
             cairo_new_sub_path(cr);
-            cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
-            cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
-            cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
-            cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
+            cairo_arc(cr, x + w - r, y + r, r, -std::numbers::pi / 2, 0);
+            cairo_arc(cr, x + w - r, y + h - r, r, 0, std::numbers::pi / 2);
+            cairo_arc(cr, x + r, y + h - r, r, std::numbers::pi / 2, std::numbers::pi);
+            cairo_arc(cr, x + r, y + r, r, std::numbers::pi, 3 * std::numbers::pi / 2);
             cairo_close_path(cr);
         },
         fill);
@@ -81,7 +81,7 @@ SketchDrawing& SketchDrawing::star(double cx, double cy, double outer, double in
                                    Colour fill) {
     std::vector<Point> corners;
     for (int i = 0; i < points * 2; ++i) {
-        const double a = -kPi / 2 + i * kPi / points;
+        const double a = -std::numbers::pi / 2 + i * std::numbers::pi / points;
         const double r = i % 2 ? inner : outer;
         corners.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
     }
@@ -111,10 +111,12 @@ SketchDrawing& SketchDrawing::arc(double cx, double cy, double r, double fromDeg
 
 SketchDrawing& SketchDrawing::eye(double cx, double cy, double r) {
     add(
-        Kind::Ink, [=](cairo_t* cr) { cairo_arc(cr, cx, cy, r, 0, 2 * kPi); }, kInk);
+        Kind::Ink, [=](cairo_t* cr) { cairo_arc(cr, cx, cy, r, 0, 2 * std::numbers::pi); }, kInk);
     return add(
         Kind::Shine,
-        [=](cairo_t* cr) { cairo_arc(cr, cx - r * 0.35, cy - r * 0.35, r * 0.35, 0, 2 * kPi); },
+        [=](cairo_t* cr) {
+            cairo_arc(cr, cx - r * 0.35, cy - r * 0.35, r * 0.35, 0, 2 * std::numbers::pi);
+        },
         palette::white);
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,6 @@
 namespace content {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 constexpr uint32_t kPenRgb[SketchSheet::kPenCount] = {
     0xffffff, 0xed3c4b, 0xff8f34, 0xffe549, 0xbbf832, 0x30b563, 0xdbfaff,
     0x8aebf9, 0x0c98ff, 0xc77ae2, 0xffb0d2, 0x343434, 0xffffff};
@@ -73,7 +73,7 @@ void curvedArrow(Canvas& c, double cx, double cy, bool pointsLeft) {
         cairo_set_source_rgba(cr, colour.r, colour.g, colour.b, 1);
         cairo_set_line_width(cr, pass == 0 ? 14 : 7);
         cairo_new_path(cr);
-        cairo_arc(cr, 2, 6, 16, -kPi * 0.95, kPi * 0.45);
+        cairo_arc(cr, 2, 6, 16, -std::numbers::pi * 0.95, std::numbers::pi * 0.45);
         cairo_stroke(cr);
     }
     cairo_restore(cr);
@@ -165,7 +165,7 @@ Canvas eraserDab() {
     cairo_pattern_add_color_stop_rgba(pattern, 0, 1, 1, 1, 1);
     cairo_pattern_add_color_stop_rgba(pattern, 0.55, 1, 1, 1, 1);
     cairo_pattern_add_color_stop_rgba(pattern, 1, 1, 1, 1, 0);
-    cairo_arc(cr, r, r, r, 0, 2 * kPi);
+    cairo_arc(cr, r, r, r, 0, 2 * std::numbers::pi);
     cairo_set_source(cr, pattern);
     cairo_fill(cr);
     cairo_pattern_destroy(pattern);

@@ -1,5 +1,7 @@
 #include "content/sliding/SlidingCharacter.h"
 
+#include <numbers>
+
 #include <cairo.h>
 
 #include "content/menu/CritterLook.h"
@@ -9,7 +11,6 @@
 namespace content {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 const Colour kBelly = palette::cream;
 
 // A frown on a patch of belly colour, laid over the smile drawn on the body.
@@ -18,7 +19,7 @@ Canvas frown() {
     c.ellipse(11, 6, 9, 4.5, kBelly, palette::outline, 0);
     cairo_t* cr = c.cr();
     cairo_new_path(cr);
-    cairo_arc(cr, 11, 10.5, 4.5, 1.15 * kPi, 1.85 * kPi);
+    cairo_arc(cr, 11, 10.5, 4.5, 1.15 * std::numbers::pi, 1.85 * std::numbers::pi);
     cairo_set_source_rgba(cr, palette::outline.r, palette::outline.g, palette::outline.b, 1);
     cairo_set_line_width(cr, 2);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);

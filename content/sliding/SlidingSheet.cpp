@@ -1,15 +1,12 @@
 #include "content/sliding/SlidingSheet.h"
 
 #include <cmath>
+#include <numbers>
 #include <utility>
 
 #include "content/jigsaw/PieceGeometry.h"
 
 namespace content {
-
-namespace {
-constexpr double kPi = 3.14159265358979323846;
-}
 
 void SlidingSheet::addFrames(SheetBuilder& sheet) {
     sheet.add("sliding_a.png", board());
@@ -66,7 +63,7 @@ Canvas SlidingSheet::clock() {
     c.circle(s / 2, s / 2 + 2, r, palette::red);
     c.circle(s / 2, s / 2 + 2, r * 0.76, palette::white, palette::outline, 3);
     for (int hour = 0; hour < 12; hour += 3) {
-        const double a = hour * kPi / 6;
+        const double a = hour * std::numbers::pi / 6;
         c.circle(s / 2 + std::sin(a) * r * 0.6, s / 2 + 2 - std::cos(a) * r * 0.6, 2.2,
                  palette::outline, palette::outline, 0);
     }

@@ -1,16 +1,16 @@
 #include "content/spot/SpotCelebration.h"
 
 #include <cmath>
+#include <numbers>
 #include <string>
 
-#include "content/jigsaw/ThemeArt.h"
+#include "content/toolkit/ThemeArt.h"
 #include "content/toolkit/Widgets.h"
 
 namespace content {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kLoop = 1.0;  // seconds of one loop of animation "1"
 
 Canvas banner() {
@@ -48,7 +48,7 @@ SkeletonWriter SpotCelebration::skeleton() {
                               palette::purple, palette::orange, palette::red};
     for (int i = 0; i < 6; ++i) {
         const std::string name = "star" + std::to_string(i + 1);
-        const double a = i * 2 * kPi / 6 + 0.3;
+        const double a = i * 2 * std::numbers::pi / 6 + 0.3;
         const double x = 260 * std::cos(a), y = 150 * std::sin(a);
         s.addPart(name, "root", x, y, star(colours[i]));
         s.rotate("1", name, 0, 0);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "common/PositionsData.h"
 #include "content/spot/SpotBackdrop.h"
 #include "content/toolkit/Output.h"
 
@@ -98,13 +99,11 @@ void SpotPair::check(const Image& base) const {
 }
 
 std::string SpotPair::dataJson() const {
-    std::string json = "{\"data\":[";
-    for (size_t i = 0; i < circles_.size(); ++i) {
-        const Circle& c = circles_[i];
-        if (i) json += ",";
-        json += std::to_string(c.x) + "," + std::to_string(c.y) + "," + std::to_string(c.r);
-    }
-    return json + "]}\n";
+    std::vector<common::PositionsData::DrawnCircle> drawn;
+    for (const Circle& c : circles_)
+        drawn.push_back({c.x, c.y, c.r});
+    return common::PositionsData::write(drawn, common::PositionsData::YAxis::FromTop,
+                                        SpotScene::kHeight);
 }
 
 void SpotPair::write(Output& out, const std::string& folder) const {

@@ -6,6 +6,8 @@
 #include <numeric>
 #include <stdexcept>
 
+#include "content/toolkit/SeededRandom.h"
+
 namespace content {
 
 namespace {
@@ -101,21 +103,6 @@ const std::array<Colour, 9> kColours = {palette::red,   palette::orange, palette
                                         palette::green, palette::teal,   palette::sky,
                                         palette::blue,  palette::purple, palette::pink};
 
-// A small deterministic generator: each pair comes out the same every run.
-class Dice {
-  public:
-    explicit Dice(int seed) : state_(0x9e3779b97f4a7c15ULL * static_cast<uint64_t>(seed + 1)) {}
-    uint32_t next() {
-        state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<uint32_t>(state_ >> 33);
-    }
-    int below(int n) { return static_cast<int>(next() % static_cast<uint32_t>(n)); }
-    double jitter(double amount) { return (below(2001) - 1000) / 1000.0 * amount; }
-
-  private:
-    uint64_t state_;
-};
-
 // Shapes whose look hardly depends on their main colour: recolouring them would not show.
 bool keepsItsColours(Kind kind) {
     return kind == Kind::Rainbow || kind == Kind::Earth;
@@ -128,7 +115,7 @@ constexpr double kColumns[kColumnCount] = {70, 192, 320, 442};
 constexpr double kRows[3] = {95, 245, 398};
 constexpr double kSizes[3] = {74, 78, 88};
 
-SpotScene::Object placeObject(const World& world, Dice& dice, int row, int column) {
+SpotScene::Object placeObject(const World& world, SeededRandom& dice, int row, int column) {
     const std::vector<Kind>& pool = row == 0 ? world.sky : row == 1 ? world.middle : world.ground_;
     SpotScene::Object o;
     o.kind = pool[static_cast<size_t>(dice.below(static_cast<int>(pool.size())))];
@@ -146,7 +133,7 @@ SpotScene::Object placeObject(const World& world, Dice& dice, int row, int colum
     return o;
 }
 
-Colour contrastingColour(Colour current, Dice& dice) {
+Colour contrastingColour(Colour current, SeededRandom& dice) {
     for (;;) {
         Colour c = kColours[static_cast<size_t>(dice.below(static_cast<int>(kColours.size())))];
         const double distance =
@@ -155,7 +142,7 @@ Colour contrastingColour(Colour current, Dice& dice) {
     }
 }
 
-Kind otherShape(const World& world, size_t slot, Kind current, Dice& dice) {
+Kind otherShape(const World& world, size_t slot, Kind current, SeededRandom& dice) {
     const size_t row = slot / kColumnCount;
     std::vector<Kind> pool = row == 0 ? world.sky : row == 1 ? world.middle : world.ground_;
     for (const auto& more : {world.sky, world.middle, world.ground_})
@@ -171,7 +158,7 @@ Kind otherShape(const World& world, size_t slot, Kind current, Dice& dice) {
 SpotScene SpotScene::design(int number) {
     if (number < 1 || number > kCount) throw std::out_of_range("spot pair number");
     const World& world = worlds()[static_cast<size_t>((number - 1) / 3)];
-    Dice dice(number);
+    SeededRandom dice = SeededRandom::fromNumber(static_cast<uint64_t>(number + 1));
     SpotScene scene;
     scene.number = number;
     scene.backdrop = world.backdrop;

@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "content/jigsaw/ThemeArt.h"
+#include "common/SpotLayout.h"
+#include "content/toolkit/ThemeArt.h"
 
 namespace content {
 
@@ -10,9 +11,9 @@ namespace content {
 // the changes that turn the left picture into the right one. Both pictures are drawn from this
 // one description, so the pair differs exactly where the changes are. Pixels, y down.
 struct SpotScene {
-    static constexpr int kWidth = 512, kHeight = 614;
+    static constexpr int kWidth = spot::kPictureWidth, kHeight = spot::kPictureHeight;
     static constexpr int kVisibleHeight = 501;  // above the game's bottom bar
-    static constexpr int kCount = 30;
+    static constexpr int kCount = spot::kPairCount;
 
     enum class Backdrop { Meadow, Night, Space, Snow, Candy, Magic };
     enum class ChangeType { Recolour, Remove, Add, Reshape };

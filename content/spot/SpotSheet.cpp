@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include <numbers>
 #include <utility>
 
 #include "content/toolkit/Pen.h"
@@ -12,7 +13,6 @@ namespace content {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 const Colour kOutline = palette::outline;
 
 // A magnifying glass: what the child does in this game.
@@ -151,7 +151,7 @@ Canvas SpotSheet::flame(bool leaning) {
     cairo_fill(cr);
     cairo_restore(cr);
     for (int i = 0; i < 3; ++i) {
-        const double a = (leaning ? 0.4 : -0.3) + i * 2 * kPi / 3;
+        const double a = (leaning ? 0.4 : -0.3) + i * 2 * std::numbers::pi / 3;
         c.star(w / 2.0 + 17 * std::cos(a), h - 40 + 12 * std::sin(a), 4, 1.6, 4, palette::white,
                kOutline, 0);
     }

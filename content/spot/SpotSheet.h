@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/SpotLayout.h"
 #include "content/toolkit/Canvas.h"
 #include "content/toolkit/SheetBuilder.h"
 
@@ -9,9 +10,9 @@ namespace content {
 // explosion and what is left of it, and the found and miss marks.
 class SpotSheet {
   public:
-    static constexpr int kBarWidth = 1024, kBarHeight = 113;
-    static constexpr int kFuseWidth = 631, kFuseHeight = 32;  // the flame burns from 611 to 20
-    static constexpr int kRopeWidth = 591, kRopeHeight = 14;
+    static constexpr int kBarWidth = 1024, kBarHeight = spot::kBarHeight;
+    static constexpr int kFuseWidth = spot::kFuseWidth, kFuseHeight = 32;
+    static constexpr int kRopeWidth = spot::kFlameTravel, kRopeHeight = 14;
 
     static void addFrames(SheetBuilder& sheet);
 

@@ -4,6 +4,7 @@
 
 #include "content/toolkit/Audio.h"
 #include "content/toolkit/Output.h"
+#include "content/toolkit/SuccessJingle.h"
 
 namespace content {
 
@@ -46,15 +47,17 @@ Sound swoosh() {
 
 // A short brass fanfare.
 Sound fanfare() {
-    std::vector<Audio::Note> notes;
-    const int melody[] = {67, 72, 76, 79};
-    for (int i = 0; i < 4; ++i)
-        notes.push_back({i * 0.14, 0.2, melody[i], 105, 0});
-    for (int key : {72, 76, 79, 84})
-        notes.push_back({0.6, 0.8, key, 95, 0});
-    Sound s = Audio::midi(notes, {{0, 56}}, 0.6);
-    s.normalize();
-    return s;
+    return SuccessJingle{.melody = {67, 72, 76, 79},
+                         .step = 0.14,
+                         .noteLength = 0.2,
+                         .melodyVelocity = 105,
+                         .chord = {72, 76, 79, 84},
+                         .chordLength = 0.8,
+                         .chordVelocity = 95,
+                         .melodyProgram = 56,
+                         .chordProgram = 56,
+                         .tail = 0.6}
+        .render();
 }
 
 void writeMp3(Output& out, const std::string& path, const Sound& sound) {

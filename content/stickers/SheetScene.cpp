@@ -7,8 +7,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "content/jigsaw/ThemeArt.h"
 #include "content/toolkit/Pen.h"
+#include "content/toolkit/SeededRandom.h"
+#include "content/toolkit/ThemeArt.h"
 #include "content/toolkit/WavyBand.h"
 
 namespace content {
@@ -23,27 +24,14 @@ const Colour kInk = palette::outline;
 constexpr double kPondX = kWidth / 2.0, kPondRow = kHeight - 158, kPondRadiusX = 340,
                  kPondRadiusY = 56;
 
-// A small deterministic generator, so each scene scatters its stars and bubbles the same way
-// every run.
-class Scatter {
-  public:
-    explicit Scatter(char seed) : state_(0x9e3779b97f4a7c15ULL * static_cast<uint8_t>(seed)) {}
-    double next() {  // 0..1
-        state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<double>(state_ >> 11) / static_cast<double>(1ULL << 53);
-    }
-
-  private:
-    uint64_t state_;
-};
-
 // A wavy band from `row` down to the canvas bottom, outlined along its top.
 void land(Canvas& c, double row, double amplitude, double phase, Colour colour) {
     WavyBand{row, amplitude, 2.2, phase, 0, kWidth, 8, kWidth, kHeight}.draw(
         c, colour, kInk.withAlpha(0.55), 3);
 }
 
-void dots(Canvas& c, Scatter& scatter, int count, double maxRow, double radius, Colour colour) {
+void dots(Canvas& c, SeededRandom& scatter, int count, double maxRow, double radius,
+          Colour colour) {
     for (int i = 0; i < count; ++i) {
         const double x = scatter.next() * kWidth, y = scatter.next() * maxRow;
         c.circle(x, y, radius * (0.5 + scatter.next()), colour, kInk, 0);
@@ -89,7 +77,7 @@ void lollipop(Canvas& c, double x, double base, double size, Colour colour) {
 }
 
 // Little tufts of grass scattered over the ground, drawn like a "v".
-void tufts(Canvas& c, Scatter& scatter, double top, double bottom, Colour colour,
+void tufts(Canvas& c, SeededRandom& scatter, double top, double bottom, Colour colour,
            const stickers::SheetLayout& layout) {
     for (int i = 0; i < 46; ++i) {
         const double x = 20 + scatter.next() * (kWidth - 40);
@@ -140,7 +128,7 @@ Canvas SheetScene::scene() const {
 
 void SheetScene::paintSky(Canvas& c) const {
     c.verticalGradient(0, 0, kWidth, kHeight, theme_.skyTop, theme_.skyBottom);
-    Scatter scatter(theme_.sheet);
+    SeededRandom scatter = SeededRandom::fromNumber(static_cast<uint8_t>(theme_.sheet));
     switch (theme_.backdrop) {
         case Backdrop::Space:
         case Backdrop::MoonGround:
@@ -202,7 +190,7 @@ void SheetScene::paintLand(Canvas& c) const {
             land(c, row - 22, 16, 2.0, g.lighter(0.22));
             land(c, row, 8, 0.4, g);
             if (theme_.backdrop == Backdrop::Meadow || theme_.backdrop == Backdrop::Night) {
-                Scatter scatter(theme_.sheet);
+                SeededRandom scatter = SeededRandom::fromNumber(static_cast<uint8_t>(theme_.sheet));
                 tufts(c, scatter, row + 30, kHeight - 125, g.darker(0.18), layout_);
             }
             break;

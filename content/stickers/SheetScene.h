@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "content/stickers/StickerLayout.h"
+#include "common/StickerLayout.h"
 #include "content/stickers/StickerTheme.h"
 #include "content/toolkit/Canvas.h"
 

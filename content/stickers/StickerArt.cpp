@@ -4,15 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
-#include "content/jigsaw/ThemeArt.h"
 #include "content/toolkit/Pen.h"
+#include "content/toolkit/ThemeArt.h"
 
 namespace content {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 const Colour kInk = palette::outline;
 
 double penFor(double s) {
@@ -22,7 +22,7 @@ double penFor(double s) {
 void grin(Canvas& c, double cx, double cy, double r, double width) {
     cairo_t* cr = c.cr();
     cairo_new_path(cr);
-    cairo_arc(cr, cx, cy, r, kPi * 0.15, kPi * 0.85);
+    cairo_arc(cr, cx, cy, r, std::numbers::pi * 0.15, std::numbers::pi * 0.85);
     cairo_set_source_rgba(cr, kInk.r, kInk.g, kInk.b, 1);
     cairo_set_line_width(cr, width);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -257,7 +257,7 @@ void StickerArt::turtle(Canvas& c, double cx, double cy, double s, Colour main, 
     c.smile(cx + s * 0.35, cy - s * 0.02, s * 0.13);
     cairo_t* cr = c.cr();
     cairo_new_path(cr);
-    cairo_arc(cr, cx - s * 0.02, cy + s * 0.12, s * 0.32, kPi, 2 * kPi);
+    cairo_arc(cr, cx - s * 0.02, cy + s * 0.12, s * 0.32, std::numbers::pi, 2 * std::numbers::pi);
     cairo_close_path(cr);
     cairo_set_source_rgba(cr, main.r, main.g, main.b, 1);
     cairo_fill_preserve(cr);
@@ -285,7 +285,7 @@ void StickerArt::jellyfish(Canvas& c, double cx, double cy, double s, Colour mai
         cairo_stroke(cr);
     }
     cairo_new_path(cr);
-    cairo_arc(cr, cx, cy + s * 0.06, s * 0.32, kPi, 2 * kPi);
+    cairo_arc(cr, cx, cy + s * 0.06, s * 0.32, std::numbers::pi, 2 * std::numbers::pi);
     cairo_close_path(cr);
     cairo_set_source_rgba(cr, main.r, main.g, main.b, 1);
     cairo_fill_preserve(cr);
@@ -330,7 +330,7 @@ void StickerArt::sheep(Canvas& c, double cx, double cy, double s) {
     legs(c, cx - s * 0.06, cy + s * 0.12, 0.22, s, kInk.lighter(0.3));
     for (int pass = 0; pass < 2; ++pass)
         for (int i = 0; i < 6; ++i) {
-            const double a = i * kPi / 3;
+            const double a = i * std::numbers::pi / 3;
             c.circle(cx - s * 0.06 + std::cos(a) * s * 0.2, cy + std::sin(a) * s * 0.12, s * 0.14,
                      pass == 0 ? kInk : palette::white, kInk, 0);
         }
@@ -429,7 +429,7 @@ void StickerArt::bee(Canvas& c, double cx, double cy, double s) {
     cairo_new_path(cr);
     cairo_translate(cr, cx, cy + s * 0.04);
     cairo_scale(cr, s * 0.36, s * 0.26);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
     cairo_restore(cr);
     cairo_save(cr);
     cairo_clip(cr);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace content {
 
@@ -10,7 +11,6 @@ namespace {
 constexpr int kDrawBox = 150;  // the uncut drawing; every character fits well inside
 constexpr int kCutMargin = 3;
 constexpr int kStickerDirections = 16;
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kShadowOpacity = 0.42;
 
 // The picture in one flat colour, keeping its shape (and its soft edges) in the alpha channel.
@@ -65,12 +65,12 @@ Canvas StickerCharacter::sticker(int longestSide) const {
     const Canvas white = silhouette(picture_, palette::white, 1.0);
     const Canvas dark = silhouette(picture_, palette::outline, 1.0);
     for (int i = 0; i < kStickerDirections; ++i) {
-        const double a = 2 * kPi * i / kStickerDirections;
+        const double a = 2 * std::numbers::pi * i / kStickerDirections;
         c.draw(dark, border + kStickerEdge * std::cos(a) + 1.5,
                border + kStickerEdge * std::sin(a) + 2.5, scale, 0.12);
     }
     for (int i = 0; i < kStickerDirections; ++i) {
-        const double a = 2 * kPi * i / kStickerDirections;
+        const double a = 2 * std::numbers::pi * i / kStickerDirections;
         c.draw(white, border + kStickerEdge * std::cos(a), border + kStickerEdge * std::sin(a),
                scale);
     }
@@ -107,9 +107,10 @@ void StickerCharacter::animate(SkeletonWriter& s) const {
             break;
         case StickerLook::Motion::Swim:
             for (int i = 0; i <= 4; ++i) {
-                const double phase = std::sin(i * kPi / 2);
+                const double phase = std::sin(i * std::numbers::pi / 2);
                 s.rotate(a, bone, t * i / 4, 7 * phase);
-                s.translate(a, bone, t * i / 4, 8 * phase, 4 * std::cos(i * kPi / 2) - 4);
+                s.translate(a, bone, t * i / 4, 8 * phase,
+                            4 * std::cos(i * std::numbers::pi / 2) - 4);
             }
             break;
         case StickerLook::Motion::Flap:
@@ -132,7 +133,7 @@ void StickerCharacter::animate(SkeletonWriter& s) const {
             break;
         case StickerLook::Motion::Wobble:
             for (int i = 0; i <= 4; ++i)
-                s.rotate(a, bone, t * i / 4, 10 * std::sin(i * kPi / 2));
+                s.rotate(a, bone, t * i / 4, 10 * std::sin(i * std::numbers::pi / 2));
             s.scale(a, bone, 0, 1, 1);
             s.scale(a, bone, t / 2, 1.08, 1.08);
             s.scale(a, bone, t, 1, 1);

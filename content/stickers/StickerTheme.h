@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "content/stickers/StickerLayout.h"
+#include "common/StickerLayout.h"
 #include "content/stickers/StickerLook.h"
 #include "content/toolkit/Colour.h"
 

@@ -6,19 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "common/StickerLayout.h"
 #include "content/stickers/SheetScene.h"
 #include "content/stickers/StickerCharacter.h"
-#include "content/stickers/StickerLayout.h"
 #include "content/stickers/StickerTheme.h"
 #include "content/toolkit/Audio.h"
 #include "content/toolkit/Output.h"
 #include "content/toolkit/SheetBuilder.h"
+#include "content/toolkit/SuccessJingle.h"
 
 namespace {
 
 using content::Audio;
 using content::Output;
 using content::Sound;
+using content::SuccessJingle;
 
 const std::string kFolder = "game3_2_en/";
 
@@ -65,16 +67,12 @@ Sound pickUpSound() {
 
 // A bright xylophone run and a cheer for a full sheet.
 Sound successSound() {
-    std::vector<Audio::Note> notes;
-    const int melody[] = {67, 72, 76, 79, 84};
-    for (int i = 0; i < 5; ++i)
-        notes.push_back({i * 0.1, 0.3, melody[i], 110, 0});
-    for (int key : {72, 76, 79})
-        notes.push_back({0.6, 0.9, key, 90, 1});
-    Sound s = Audio::midi(notes, {{0, 13}, {1, 10}}, 0.8);
-    s.mix(Audio::speak("Hooray!", 72, 150), 1.0, 0.9);
-    s.normalize();
-    return s;
+    return SuccessJingle{.melody = {67, 72, 76, 79, 84},
+                         .chord = {72, 76, 79},
+                         .melodyProgram = 13,
+                         .chordProgram = 10,
+                         .cheer = SuccessJingle::Cheer{"Hooray!", 72, 1.0}}
+        .render();
 }
 
 }  // namespace

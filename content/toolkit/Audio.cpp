@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <numbers>
 #include <stdexcept>
 
 #include <spawn.h>
@@ -20,7 +21,6 @@ namespace content {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr const char* kSoundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
 
 // espeak-ng keeps global state: one speaker at a time.
@@ -258,7 +258,7 @@ Sound Audio::tone(double frequency, double seconds, Wave wave, double endFrequen
         double v = 0;
         switch (wave) {
             case Wave::Sine:
-                v = std::sin(2 * kPi * phase);
+                v = std::sin(2 * std::numbers::pi * phase);
                 break;
             case Wave::Square:
                 v = phase < 0.5 ? 0.6 : -0.6;

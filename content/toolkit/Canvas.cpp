@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <sstream>
 #include <stdexcept>
 
@@ -14,8 +15,6 @@
 namespace content {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 void setColour(cairo_t* cr, Colour c) {
     cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
@@ -131,7 +130,7 @@ void Canvas::radialGlow(double cx, double cy, double radius, Colour centre, Colo
     cairo_pattern_t* pattern = cairo_pattern_create_radial(cx, cy, 0, cx, cy, radius);
     cairo_pattern_add_color_stop_rgba(pattern, 0, centre.r, centre.g, centre.b, centre.a);
     cairo_pattern_add_color_stop_rgba(pattern, 1, edge.r, edge.g, edge.b, edge.a);
-    cairo_arc(cr_, cx, cy, radius, 0, 2 * kPi);
+    cairo_arc(cr_, cx, cy, radius, 0, 2 * std::numbers::pi);
     cairo_set_source(cr_, pattern);
     cairo_fill(cr_);
     cairo_pattern_destroy(pattern);
@@ -141,10 +140,10 @@ void Canvas::roundedRect(double x, double y, double w, double h, double radius, 
                          Colour outline, double outlineWidth) {
     const double r = std::min({radius, w / 2, h / 2});
     cairo_new_sub_path(cr_);
-    cairo_arc(cr_, x + w - r, y + r, r, -kPi / 2, 0);
-    cairo_arc(cr_, x + w - r, y + h - r, r, 0, kPi / 2);
-    cairo_arc(cr_, x + r, y + h - r, r, kPi / 2, kPi);
-    cairo_arc(cr_, x + r, y + r, r, kPi, 3 * kPi / 2);
+    cairo_arc(cr_, x + w - r, y + r, r, -std::numbers::pi / 2, 0);
+    cairo_arc(cr_, x + w - r, y + h - r, r, 0, std::numbers::pi / 2);
+    cairo_arc(cr_, x + r, y + h - r, r, std::numbers::pi / 2, std::numbers::pi);
+    cairo_arc(cr_, x + r, y + r, r, std::numbers::pi, 3 * std::numbers::pi / 2);
     cairo_close_path(cr_);
     fillAndStroke(cr_, fill, outline, outlineWidth);
 }
@@ -152,7 +151,7 @@ void Canvas::roundedRect(double x, double y, double w, double h, double radius, 
 void Canvas::circle(double cx, double cy, double radius, Colour fill, Colour outline,
                     double outlineWidth) {
     cairo_new_sub_path(cr_);
-    cairo_arc(cr_, cx, cy, radius, 0, 2 * kPi);
+    cairo_arc(cr_, cx, cy, radius, 0, 2 * std::numbers::pi);
     fillAndStroke(cr_, fill, outline, outlineWidth);
 }
 
@@ -162,7 +161,7 @@ void Canvas::ellipse(double cx, double cy, double rx, double ry, Colour fill, Co
     cairo_translate(cr_, cx, cy);
     cairo_scale(cr_, rx, ry);
     cairo_new_sub_path(cr_);
-    cairo_arc(cr_, 0, 0, 1, 0, 2 * kPi);
+    cairo_arc(cr_, 0, 0, 1, 0, 2 * std::numbers::pi);
     cairo_restore(cr_);  // the path keeps the ellipse; the stroke is drawn unscaled
     fillAndStroke(cr_, fill, outline, outlineWidth);
 }
@@ -171,7 +170,7 @@ void Canvas::star(double cx, double cy, double outerRadius, double innerRadius, 
                   Colour fill, Colour outline, double outlineWidth, double rotationDegrees) {
     std::vector<Point> corners;
     for (int i = 0; i < points * 2; ++i) {
-        const double angle = (rotationDegrees - 90 + i * 180.0 / points) * kPi / 180;
+        const double angle = (rotationDegrees - 90 + i * 180.0 / points) * std::numbers::pi / 180;
         const double r = i % 2 == 0 ? outerRadius : innerRadius;
         corners.push_back({cx + r * std::cos(angle), cy + r * std::sin(angle)});
     }
@@ -210,7 +209,8 @@ void Canvas::smile(double cx, double cy, double radius) {
                 palette::pink.withAlpha(0.7), palette::outline, 0);
     }
     cairo_new_path(cr_);
-    cairo_arc(cr_, cx, cy + radius * 0.12, radius * 0.28, kPi * 0.15, kPi * 0.85);
+    cairo_arc(cr_, cx, cy + radius * 0.12, radius * 0.28, std::numbers::pi * 0.15,
+              std::numbers::pi * 0.85);
     setColour(cr_, palette::outline);
     cairo_set_line_width(cr_, std::max(2.0, radius * 0.08));
     cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);

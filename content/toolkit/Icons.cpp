@@ -3,12 +3,11 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <numbers>
 
 namespace content {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 void strokePath(cairo_t* cr, Colour colour, double width) {
     cairo_set_source_rgba(cr, colour.r, colour.g, colour.b, colour.a);
@@ -64,8 +63,10 @@ void Icons::speaker(Canvas& c, double cx, double cy, double size, Colour fill, b
         boldLine(c, cx + s * 0.95, cy - s * 0.38, cx + s * 0.28, cy + s * 0.38, palette::red,
                  s * 0.26);
     } else {
-        boldArc(c, cx + s * 0.05, cy, s * 0.42, -kPi / 4, kPi / 4, fill, s * 0.16);
-        boldArc(c, cx + s * 0.05, cy, s * 0.76, -kPi / 4, kPi / 4, fill, s * 0.16);
+        boldArc(c, cx + s * 0.05, cy, s * 0.42, -std::numbers::pi / 4, std::numbers::pi / 4, fill,
+                s * 0.16);
+        boldArc(c, cx + s * 0.05, cy, s * 0.76, -std::numbers::pi / 4, std::numbers::pi / 4, fill,
+                s * 0.16);
     }
 }
 
@@ -103,7 +104,8 @@ void Icons::wifi(Canvas& c, double cx, double cy, double size, Colour fill) {
     const double s = size / 2;
     const double baseY = cy + s * 0.5;
     for (int i = 1; i <= 3; ++i) {
-        boldArc(c, cx, baseY, s * 0.32 * i, -kPi * 0.78, -kPi * 0.22, fill, s * 0.13);
+        boldArc(c, cx, baseY, s * 0.32 * i, -std::numbers::pi * 0.78, -std::numbers::pi * 0.22,
+                fill, s * 0.13);
     }
     c.circle(cx, baseY, s * 0.1, fill);
 }
@@ -132,7 +134,8 @@ void Icons::shield(Canvas& c, double cx, double cy, double size, Colour fill) {
     strokePath(cr, palette::outline, 4);
     // a padlock on the shield: the data is kept safe
     c.roundedRect(cx - s * 0.3, cy - s * 0.05, s * 0.6, s * 0.45, 5, palette::yellow);
-    boldArc(c, cx, cy - s * 0.07, s * 0.2, kPi, 2 * kPi, palette::yellow, s * 0.08);
+    boldArc(c, cx, cy - s * 0.07, s * 0.2, std::numbers::pi, 2 * std::numbers::pi, palette::yellow,
+            s * 0.08);
     c.circle(cx, cy + s * 0.16, s * 0.07, palette::outline, palette::outline, 0);
 }
 
@@ -140,7 +143,7 @@ void Icons::gear(Canvas& c, double cx, double cy, double size, Colour fill) {
     const double s = size / 2;
     std::vector<Point> teeth;
     for (int i = 0; i < 32; ++i) {
-        const double angle = i * 2 * kPi / 32;
+        const double angle = i * 2 * std::numbers::pi / 32;
         const double r = (i / 2) % 2 == 0 ? s * 0.95 : s * 0.72;
         teeth.push_back({cx + r * std::cos(angle), cy + r * std::sin(angle)});
     }

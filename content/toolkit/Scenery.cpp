@@ -1,11 +1,11 @@
 #include "content/toolkit/Scenery.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace content {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 const Colour kOutline = palette::outline;
 }  // namespace
 
@@ -20,7 +20,7 @@ void Scenery::flower(Canvas& c, double cx, double cy, double s, Colour petals, C
     c.line(cx, cy, cx, cy + s * 0.48, palette::green.darker(0.3), stemWidth);
     c.ellipse(cx + s * 0.1, cy + s * 0.3, s * 0.1, s * 0.05, palette::green, kOutline, w * 0.7);
     for (int i = 0; i < 6; ++i) {
-        const double a = i * kPi / 3;
+        const double a = i * std::numbers::pi / 3;
         c.circle(cx + std::cos(a) * s * 0.17, cy + std::sin(a) * s * 0.17 - s * 0.1, s * 0.12,
                  petals, kOutline, w);
     }

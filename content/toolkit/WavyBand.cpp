@@ -3,14 +3,11 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "content/toolkit/Pen.h"
 
 namespace content {
-
-namespace {
-constexpr double kPi = 3.14159265358979323846;
-}
 
 void WavyBand::draw(Canvas& c, Colour fill, Colour outline, double outlineWidth) const {
     cairo_t* cr = c.cr();
@@ -18,7 +15,8 @@ void WavyBand::draw(Canvas& c, Colour fill, Colour outline, double outlineWidth)
     cairo_new_path(cr);
     cairo_move_to(cr, left, bottom);
     for (int x = left; x <= right; x += step)
-        cairo_line_to(cr, x, baseY - amplitude * std::sin(x * 2 * kPi / period * waves + phase));
+        cairo_line_to(
+            cr, x, baseY - amplitude * std::sin(x * 2 * std::numbers::pi / period * waves + phase));
     cairo_line_to(cr, right, bottom);
     cairo_close_path(cr);
     Pen::setColour(cr, fill);

@@ -3,14 +3,9 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <numbers>
 
 namespace content {
-
-namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-
-}  // namespace
 
 Canvas Widgets::roundButton(int diameter, Colour colour) {
     Canvas c(diameter, diameter);
@@ -59,10 +54,10 @@ Canvas Widgets::panel(int width, int height, Colour header, int headerHeight, do
     const double inset = 14;
     const double r = std::max(4.0, radius - inset + 4);
     cairo_new_sub_path(cr);
-    cairo_arc(cr, width - inset - r, inset + r, r, -kPi / 2, 0);
-    cairo_arc(cr, width - inset - r, height - 6 - inset - r, r, 0, kPi / 2);
-    cairo_arc(cr, inset + r, height - 6 - inset - r, r, kPi / 2, kPi);
-    cairo_arc(cr, inset + r, inset + r, r, kPi, 3 * kPi / 2);
+    cairo_arc(cr, width - inset - r, inset + r, r, -std::numbers::pi / 2, 0);
+    cairo_arc(cr, width - inset - r, height - 6 - inset - r, r, 0, std::numbers::pi / 2);
+    cairo_arc(cr, inset + r, height - 6 - inset - r, r, std::numbers::pi / 2, std::numbers::pi);
+    cairo_arc(cr, inset + r, inset + r, r, std::numbers::pi, 3 * std::numbers::pi / 2);
     cairo_close_path(cr);
     const double dash[] = {8, 8};
     cairo_set_dash(cr, dash, 2, 0);
@@ -82,7 +77,8 @@ Canvas Widgets::rays(int size, Colour colour, int count) {
     cairo_pattern_add_color_stop_rgba(pattern, 0.6, colour.r, colour.g, colour.b, 0.5);
     cairo_pattern_add_color_stop_rgba(pattern, 1, colour.r, colour.g, colour.b, 0);
     for (int i = 0; i < count; ++i) {
-        const double a1 = (i - 0.22) * 2 * kPi / count, a2 = (i + 0.22) * 2 * kPi / count;
+        const double a1 = (i - 0.22) * 2 * std::numbers::pi / count,
+                     a2 = (i + 0.22) * 2 * std::numbers::pi / count;
         cairo_move_to(cr, r, r);
         cairo_line_to(cr, r + r * std::cos(a1), r + r * std::sin(a1));
         cairo_line_to(cr, r + r * std::cos(a2), r + r * std::sin(a2));

@@ -3,12 +3,8 @@
 // from the same scene drawn without that thing), the circles clear the icon bar, and the icons
 // in the sheet are those very things.
 //
-// The scene code is compiled into this test, which links only the toolkit, so that the check
-// draws with the very code the generator used.
-#include "content/hidden/HiddenArt.cpp"
-#include "content/hidden/HiddenSceneDesign.cpp"
-#include "content/hidden/HiddenScenePicture.cpp"
-
+// The test links the hidden picture's content library, so the check draws with the very code
+// the generator used.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -23,6 +19,8 @@
 
 #include "ContentFiles.h"
 #include "SoundCheck.h"
+#include "content/hidden/HiddenSceneDesign.h"
+#include "content/hidden/HiddenScenePicture.h"
 
 namespace {
 

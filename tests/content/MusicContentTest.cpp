@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -102,13 +103,12 @@ class MusicSoundCheck : public content_test::SoundCheck {
     // Fourier sum over 8192 samples from `from`.
     static double loudestFrequencyNear(const std::vector<double>& s, size_t from, double expected) {
         constexpr size_t kWindow = 8192;
-        constexpr double kPi = 3.14159265358979323846;
         double best = 0, bestFrequency = 0;
         for (double f = expected * 0.92; f <= expected * 1.08; f += expected * 0.001) {
-            const double w = 2 * kPi * f / kRate;
+            const double w = 2 * std::numbers::pi * f / kRate;
             double re = 0, im = 0;
             for (size_t i = 0; i < kWindow; ++i) {
-                const double hann = 0.5 - 0.5 * std::cos(2 * kPi * i / kWindow);
+                const double hann = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / kWindow);
                 re += s[from + i] * hann * std::cos(w * i);
                 im += s[from + i] * hann * std::sin(w * i);
             }

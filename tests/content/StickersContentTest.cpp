@@ -14,7 +14,7 @@
 
 #include "ContentFiles.h"
 #include "SoundCheck.h"
-#include "content/stickers/StickerLayout.h"
+#include "common/StickerLayout.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "content/toolkit/Audio.h"
 #include "content/toolkit/Canvas.h"
 #include "content/toolkit/Output.h"
+#include "content/toolkit/SeededRandom.h"
 #include "content/toolkit/SheetBuilder.h"
 #include "content/toolkit/ShelfPacker.h"
 #include "content/toolkit/SkeletonWriter.h"
@@ -69,6 +70,35 @@ content::Canvas solid(int w, int h, content::Colour colour) {
     content::Canvas c(w, h);
     c.fill(colour);
     return c;
+}
+
+// The pictures are drawn from these sequences: a changed step or seeding would redraw every
+// scattered dot, star and object of the jigsaw, sticker and spot-the-difference pictures.
+TEST(SeededRandom, KeepsItsSequencesAndRanges) {
+    using content::SeededRandom;
+    struct Case {
+        const char* name;
+        SeededRandom random;
+        uint32_t first[3];
+    };
+    Case cases[] = {
+        {"from a name", SeededRandom::fromText("castle"), {917403338, 1150172525, 1103477671}},
+        {"from a number", SeededRandom::fromNumber('a'), {1098577302, 1806276050, 8834992}},
+        {"from a state", SeededRandom(0), {167951807, 218396424, 1299921937}},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (uint32_t expected : c.first)
+            EXPECT_EQ(c.random.bits(), expected);
+    }
+    SeededRandom random = SeededRandom::fromNumber(7);
+    for (int i = 0; i < 1000; ++i) {
+        const double unit = random.next(), jitter = random.jitter(6);
+        const int below = random.below(9);
+        ASSERT_TRUE(unit >= 0 && unit < 1) << unit;
+        ASSERT_TRUE(jitter >= -6 && jitter <= 6) << jitter;
+        ASSERT_TRUE(below >= 0 && below < 9) << below;
+    }
 }
 
 TEST(SheetBuilder, WritesPlistWhoseFramesMatchThePackedPicture) {

@@ -4,8 +4,9 @@
 
 namespace content {
 
-// The objects the jigsaw pictures are made of, each drawn centred on (cx, cy) within a box of
-// about `size` pixels, in the house style (flat fills, dark outlines, friendly faces).
+// The objects the pictures of the jigsaw, sliding puzzle, stickers, cards and spot the difference
+// are made of, each drawn centred on (cx, cy) within a box of about `size` pixels, in the house
+// style (flat fills, dark outlines, friendly faces).
 class ThemeArt {
   public:
     enum class Kind {

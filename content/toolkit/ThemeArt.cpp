@@ -1,9 +1,10 @@
-#include "content/jigsaw/ThemeArt.h"
+#include "content/toolkit/ThemeArt.h"
 
 #include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "content/toolkit/Pen.h"
 #include "content/toolkit/Scenery.h"
@@ -12,7 +13,6 @@ namespace content {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 const Colour kOutline = palette::outline;
 
 double outlineFor(double s) {
@@ -117,11 +117,12 @@ void ThemeArt::moon(Canvas& c, double cx, double cy, double s, Colour main) {
     Pen::setColour(cr, kOutline);
     for (double side : {-1.0, 1.0}) {
         cairo_new_path(cr);
-        cairo_arc(cr, cx + side * r * 0.32, cy - r * 0.05, r * 0.13, 0.1 * kPi, 0.9 * kPi);
+        cairo_arc(cr, cx + side * r * 0.32, cy - r * 0.05, r * 0.13, 0.1 * std::numbers::pi,
+                  0.9 * std::numbers::pi);
         cairo_stroke(cr);
     }
     cairo_new_path(cr);
-    cairo_arc(cr, cx, cy + r * 0.2, r * 0.2, 0.2 * kPi, 0.8 * kPi);
+    cairo_arc(cr, cx, cy + r * 0.2, r * 0.2, 0.2 * std::numbers::pi, 0.8 * std::numbers::pi);
     cairo_stroke(cr);
     c.ellipse(cx - r * 0.6, cy + r * 0.2, r * 0.12, r * 0.08, palette::pink.withAlpha(0.7),
               kOutline, 0);
@@ -172,7 +173,7 @@ void ThemeArt::castle(Canvas& c, double cx, double cy, double s, Colour main, Co
     cairo_new_path(cr);
     cairo_move_to(cr, cx - doorW / 2, base);
     cairo_line_to(cr, cx - doorW / 2, base - doorH + doorW / 2);
-    cairo_arc(cr, cx, base - doorH + doorW / 2, doorW / 2, kPi, 2 * kPi);
+    cairo_arc(cr, cx, base - doorH + doorW / 2, doorW / 2, std::numbers::pi, 2 * std::numbers::pi);
     cairo_line_to(cr, cx + doorW / 2, base);
     cairo_close_path(cr);
     Pen::fillStroke(cr, palette::brown, w);
@@ -186,13 +187,13 @@ void ThemeArt::rainbow(Canvas& c, double cx, double cy, double s) {
     const double outer = s * 0.5, band = s * 0.055;
     const double baseY = cy + s * 0.25;
     cairo_new_path(cr);
-    cairo_arc(cr, cx, baseY, outer - 3 * band, kPi, 2 * kPi);
+    cairo_arc(cr, cx, baseY, outer - 3 * band, std::numbers::pi, 2 * std::numbers::pi);
     Pen::setColour(cr, kOutline);
     cairo_set_line_width(cr, 6 * band + 2 * outlineFor(s));
     cairo_stroke(cr);
     for (int i = 0; i < 6; ++i) {
         cairo_new_path(cr);
-        cairo_arc(cr, cx, baseY, outer - band * (i + 0.5), kPi, 2 * kPi);
+        cairo_arc(cr, cx, baseY, outer - band * (i + 0.5), std::numbers::pi, 2 * std::numbers::pi);
         Pen::setColour(cr, bands[i]);
         cairo_set_line_width(cr, band + 0.5);
         cairo_stroke(cr);
@@ -255,7 +256,7 @@ void ThemeArt::ghost(Canvas& c, double cx, double cy, double s, Colour main) {
     cairo_t* cr = c.cr();
     const double r = s * 0.3, bottom = cy + s * 0.4;
     cairo_new_path(cr);
-    cairo_arc(cr, cx, cy - s * 0.1, r, kPi, 2 * kPi);
+    cairo_arc(cr, cx, cy - s * 0.1, r, std::numbers::pi, 2 * std::numbers::pi);
     cairo_line_to(cr, cx + r, bottom);
     for (int i = 0; i < 4; ++i) {
         const double x1 = cx + r - (i + 1) * (2 * r / 4);
@@ -350,7 +351,7 @@ void ThemeArt::candy(Canvas& c, double cx, double cy, double s, Colour main, Col
     cairo_t* cr = c.cr();
     cairo_save(cr);
     cairo_new_path(cr);
-    cairo_arc(cr, cx, cy, s * 0.22, 0, 2 * kPi);
+    cairo_arc(cr, cx, cy, s * 0.22, 0, 2 * std::numbers::pi);
     cairo_clip(cr);
     for (int i = -2; i <= 2; ++i)
         c.line(cx + i * s * 0.12 - s * 0.1, cy + s * 0.22, cx + i * s * 0.12 + s * 0.1,
@@ -384,7 +385,7 @@ void ThemeArt::potion(Canvas& c, double cx, double cy, double s, Colour main) {
     cairo_t* cr = c.cr();
     cairo_save(cr);
     cairo_new_path(cr);
-    cairo_arc(cr, cx, cy + s * 0.12, s * 0.3 - w / 2, 0, 2 * kPi);
+    cairo_arc(cr, cx, cy + s * 0.12, s * 0.3 - w / 2, 0, 2 * std::numbers::pi);
     cairo_clip(cr);
     cairo_new_path(cr);
     cairo_rectangle(cr, cx - s * 0.4, cy + s * 0.04, s * 0.8, s * 0.5);
@@ -467,7 +468,7 @@ void ThemeArt::planet(Canvas& c, double cx, double cy, double s, Colour main, Co
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_scale(cr, 1, 0.13 / 0.48);
-    cairo_arc(cr, 0, 0, s * 0.48 - s * 0.05, 0, 2 * kPi);
+    cairo_arc(cr, 0, 0, s * 0.48 - s * 0.05, 0, 2 * std::numbers::pi);
     cairo_restore(cr);
     Pen::setColour(cr, ring);
     cairo_set_line_width(cr, s * 0.06);
@@ -482,7 +483,7 @@ void ThemeArt::earth(Canvas& c, double cx, double cy, double s) {
     cairo_t* cr = c.cr();
     cairo_save(cr);
     cairo_new_path(cr);
-    cairo_arc(cr, cx, cy, r - w / 2, 0, 2 * kPi);
+    cairo_arc(cr, cx, cy, r - w / 2, 0, 2 * std::numbers::pi);
     cairo_clip(cr);
     Pen::blob(c,
               {{cx - r * 0.4, cy - r * 0.3},
