@@ -7,11 +7,7 @@
 #include "engine/scene/Scene.h"
 
 #include "engine/audio/Audio.h"
-
-#if __has_include("engine/net/HttpClient.h")
 #include "engine/net/HttpClient.h"
-#define ENGINE_HAS_HTTP_CLIENT 1
-#endif
 
 namespace engine {
 
@@ -86,9 +82,7 @@ void Director::resume() {
 
 void Director::step(float dt) {
     deliverInput();
-#ifdef ENGINE_HAS_HTTP_CLIENT
     HttpClient::dispatchPendingResponses();
-#endif
     Audio::update();  // sound-finished callbacks, on this thread like every other callback
     if (!paused_) scheduler_.update(dt);
     if (next_) enterNextScene();
