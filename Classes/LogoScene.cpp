@@ -4,17 +4,13 @@
 #include "Classes/HostBridge.h"
 #include "Classes/MainScene.h"
 #include "Classes/Util.h"
+#include "Classes/popups/PrivacyPopupScene.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MusicEffectsPlayer.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/SettingsStore.h"
-
-#if __has_include("Classes/popups/PrivacyPopupScene.h")
-#include "Classes/popups/PrivacyPopupScene.h"
-#define GAMEPACK_HAS_CONSENT 1
-#endif
 
 using namespace engine;
 
@@ -88,11 +84,6 @@ void LogoScene::playTitle() {
 void LogoScene::goNextScene() {
     CachedPictures::forgetAll();  // the splash is shown once
     bool consented = SettingsStore::getInstance()->getBoolForKey("isCheckPrivacy", false);
-#ifdef GAMEPACK_HAS_CONSENT
     Ref<Scene> next = consented ? MainScene::createScene() : PrivacyPopupScene::createScene();
-#else
-    (void)consented;  // until the consent scene exists, the first start opens the menu too
-    Ref<Scene> next = MainScene::createScene();
-#endif
     Director::getInstance()->replaceScene(next);
 }

@@ -3,6 +3,7 @@
 // reference. A parent node holds a Ref on each child, a list of nodes holds one per node.
 // Raw pointers never own.
 
+#include <concepts>
 #include <cstddef>
 #include <utility>
 
@@ -29,6 +30,10 @@ class Object {
     int refCount_ = 0;
 };
 
+// A U* that converts to a T* without a cast: U is T or derives from it.
+template <class U, class T>
+concept PointsUpTo = std::convertible_to<U*, T*>;
+
 template <class T>
 class Ref {
   public:
@@ -39,10 +44,11 @@ class Ref {
     }
     Ref(const Ref& o) : Ref(o.p_) {}
     Ref(Ref&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
-    template <class U>
-    Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
-    template <class U>
-    Ref(Ref<U>&& o) noexcept : p_(static_cast<T*>(o.detach())) {}
+    // Up the hierarchy only; refCast goes down, and checks.
+    template <PointsUpTo<T> U>
+    Ref(const Ref<U>& o) : Ref(o.get()) {}
+    template <PointsUpTo<T> U>
+    Ref(Ref<U>&& o) noexcept : p_(o.detach()) {}
     ~Ref() { reset(); }
 
     Ref& operator=(Ref o) noexcept {

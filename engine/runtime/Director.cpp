@@ -10,11 +10,7 @@
 #include "engine/scene/Scene.h"
 
 #include "engine/audio/Audio.h"
-
-#if __has_include("engine/net/HttpClient.h")
 #include "engine/net/HttpClient.h"
-#define ENGINE_HAS_HTTP_CLIENT 1
-#endif
 
 namespace engine {
 
@@ -89,9 +85,7 @@ void Director::resume() {
 
 void Director::step(float dt) {
     deliverInput();
-#ifdef ENGINE_HAS_HTTP_CLIENT
     HttpClient::dispatchPendingResponses();
-#endif
     Audio::update();  // sound-finished callbacks, on this thread like every other callback
     using Clock = std::chrono::steady_clock;
     const Clock::time_point ticks = Clock::now();

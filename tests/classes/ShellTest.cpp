@@ -15,11 +15,7 @@
 using namespace engine;
 
 namespace {
-#if __has_include("Classes/popups/PrivacyPopupScene.h")
 const char* const kConsentLayer = "PrivacyPopupScene";
-#else
-const char* const kConsentLayer = "MainScene";  // the menu stands in until consent exists
-#endif
 }  // namespace
 
 class StartTest : public ClassesFixture {

@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <string>
+
+#include <unistd.h>
 
 #include "GlTestFixture.h"
 
@@ -67,7 +70,7 @@ TEST_F(GlRenderTargetTest, SavedJpegHasThePaintedColourAtThePaintedSpot) {
 
     Image pixels;
     ASSERT_TRUE(renderer->readTargetPixels(target, pixels));
-    std::string path = testing::TempDir() + "gl_target.jpg";
+    std::string path = testing::TempDir() + "gl_target_" + std::to_string(::getpid()) + ".jpg";
     ASSERT_TRUE(pixels.saveJpeg(path));
     Image decoded = Image::decode(readFile(path), path);
     std::remove(path.c_str());

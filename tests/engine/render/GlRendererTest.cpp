@@ -2,7 +2,10 @@
 
 #include <cstdio>
 #include <sstream>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "GlTestFixture.h"
 #include "engine/assets/TextureCache.h"
@@ -379,7 +382,8 @@ TEST_F(GlRendererTest, EmptyTextureDrawsNothing) {
 // A texture read from a file gives up its CPU pixels once uploaded; a renderer on a new
 // context reads the file again and draws the same picture.
 TEST_F(GlRendererTest, AFileTextureDrawsFromItsGpuCopyAndAgainOnANewContext) {
-    const std::string path = ::testing::TempDir() + "gl-release-corners.png";
+    const std::string path =
+        ::testing::TempDir() + "gl-release-corners-" + std::to_string(::getpid()) + ".png";
     ASSERT_TRUE(cornersTexture()->image().savePng(path));  // opaque: premultiplied is straight
     Ref<Texture2D> texture = TextureCache::getInstance()->addImage(path);
     ASSERT_TRUE(texture);
