@@ -8,8 +8,8 @@
 #include <rapidjson/writer.h>
 
 #include <filesystem>
-#include <initializer_list>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <stdexcept>
 
