@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "Classes/CachedPictures.h"
+#include "Classes/FrameAnimation.h"
 #include "Classes/GameStrings.h"
 #include "Classes/MainScene.h"
 #include "Classes/MyMenuItem.h"
@@ -65,18 +66,6 @@ void playUiSound(const char* file) {
     if (util().isBackSound) AudioEngine::play2d(file, false, 1.0f);
 }
 
-// Frames missing from the cache are left out (the cache logs them).
-void cacheAnimation(const std::vector<std::string>& frameNames, float delay, int loops,
-                    const std::string& name) {
-    std::vector<Ref<SpriteFrame>> frames;
-    for (const std::string& frameName : frameNames) {
-        if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName))
-            frames.emplace_back(frame);
-    }
-    AnimationCache::getInstance()->addAnimation(Animation::create(std::move(frames), delay, loops),
-                                                name);
-}
-
 // The whole tree: a timed step pending on a deep node (a game's pieces sit four levels down)
 // would otherwise still run, and build, while the old scene fades.
 void stopActionsBeneath(Node* node) {
@@ -124,12 +113,12 @@ bool GameScene::init() {
 void GameScene::loadSharedSheets() {
     auto* frames = SpriteFrameCache::getInstance();
     frames->addSpriteFramesWithFile("img_box.plist", "img_box.png");
-    cacheAnimation({"load_1.png", "load_2.png", "load_3.png", "load_2.png"}, 0.2f, -1, "load_anim");
+    FrameAnimation::cacheLoading();
     frames->addSpriteFramesWithFile("img_effect.plist", "img_effect.png");
     std::vector<std::string> stars;
     for (int i = 0; i < 10; ++i)
         stars.push_back("effectStar" + std::to_string(i) + ".png");
-    cacheAnimation(stars, 0.05f, 1, "effect_anim");
+    FrameAnimation::cache(stars, 0.05f, 1, "effect_anim");
 }
 
 void GameScene::readStrings() {

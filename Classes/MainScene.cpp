@@ -6,6 +6,7 @@
 #include "Classes/AppConfig.h"
 #include "Classes/CachedPictures.h"
 #include "Classes/CommonRPC.h"
+#include "Classes/FrameAnimation.h"
 #include "Classes/MenuLandscape.h"
 #include "Classes/MyMenuItem.h"
 #include "Classes/ScaleMenuItem.h"
@@ -123,13 +124,7 @@ void MainScene::loadResources() {
     frames->addSpriteFramesWithFile(sheet + ".plist", sheet + ".png");
     frames->addSpriteFramesWithFile("img_box.plist", "img_box.png");
     frames->addSpriteFramesWithFile("img_icon.plist", "img_icon.png");
-
-    std::vector<Ref<SpriteFrame>> loading;
-    for (const char* name : {"load_1.png", "load_2.png", "load_3.png", "load_2.png"}) {
-        if (SpriteFrame* frame = frames->getSpriteFrameByName(name)) loading.emplace_back(frame);
-    }
-    // A loop count of -1 plays for as long as the loading layer is shown.
-    AnimationCache::getInstance()->addAnimation(Animation::create(loading, 0.2f, -1), "load_anim");
+    FrameAnimation::cacheLoading();  // plays for as long as the loading layer is shown
 }
 
 void MainScene::makeBg() {

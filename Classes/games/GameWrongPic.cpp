@@ -6,6 +6,7 @@
 #include <random>
 
 #include "Classes/BlingBling.h"
+#include "Classes/FrameAnimation.h"
 #include "engine/actions/Actions.h"
 #include "engine/assets/AnimationCache.h"
 #include "engine/assets/FileUtils.h"
@@ -29,18 +30,8 @@ constexpr float kBarShadeHeight = 113;
 constexpr uint8_t kShadeOpacity = 180;
 constexpr float kFlameTravel = 591, kFlameStart = 20;  // the flame's x on the fuse frame
 
-// Frames of the loaded sheets as an animation; a missing frame is left out.
-Ref<Animation> animationOf(std::initializer_list<const char*> names, float perFrame, int loops) {
-    std::vector<Ref<SpriteFrame>> frames;
-    for (const char* name : names) {
-        if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name))
-            frames.emplace_back(frame);
-    }
-    return Animation::create(std::move(frames), perFrame, loops);
-}
-
 Ref<Action> framesForever(const char* first, const char* second, float perFrame) {
-    return RepeatForever::create(Animate::create(animationOf({first, second}, perFrame, 1)));
+    return RepeatForever::create(Animate::create(FrameAnimation::of({first, second}, perFrame, 1)));
 }
 
 Ref<Action> pulseForever(float seconds, float bigX, float bigY) {
@@ -71,7 +62,7 @@ void GameWrongPic::addInfo() {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(gamePath + "game_wrongpic_img.plist",
                                                              gamePath + "game_wrongpic_img.png");
     AnimationCache::getInstance()->addAnimation(
-        animationOf({"wrong_b_5.png", "wrong_b_6.png"}, 0.2f, 3), "explosion");
+        FrameAnimation::of({"wrong_b_5.png", "wrong_b_6.png"}, 0.2f, 3), "explosion");
 
     pictureNumbers.clear();
     for (int n = 1; n <= kPairCount; ++n)
