@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "Classes/BlingBling.h"
 #include "Classes/CachedPictures.h"
 #include "Classes/FrameAnimation.h"
 #include "Classes/GameStrings.h"
@@ -390,6 +391,21 @@ Ref<SkeletonAnimation> GameScene::successAnimation(const std::string& jsonFile,
         CallFunc::create([this] { playEffect(gamePath + "snd_good.mp3", false); }),
         DelayTime::create(3.0f), RemoveSelf::create()));
     return animation;
+}
+
+BlingBling* GameScene::addSparkle(Node& parent, const Vec2& at, const SparkleLook& look) {
+    auto sparkle = BlingBling::create(look.area);
+    sparkle->setAnchorPoint({0.5f, 0.5f});
+    sparkle->setPosition(at);
+    sparkle->setScale(look.twinkleScale);
+    sparkle->setIdx(look.style);
+    sparkle->setImg();
+    sparkle->blingAction();
+    if (look.lifetime > 0)
+        sparkle->runAction(
+            Sequence::create(DelayTime::create(look.lifetime), RemoveSelf::create()));
+    parent.addChild(sparkle, kSparkleZ);
+    return sparkle.get();
 }
 
 void GameScene::forgetPicture(const std::string& file) {

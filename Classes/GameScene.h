@@ -20,6 +20,8 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 
+class BlingBling;
+
 namespace engine {
 class FiniteTimeAction;
 class Menu;
@@ -32,6 +34,8 @@ class Touch;
 
 class GameScene : public engine::Layer, public ToastBoxDelegate {
   public:
+    static constexpr int kSparkleZ = 199;  // sparkles above everything of a game's own layer
+
     // --- lifecycle ---
     bool init() override;                       // shared set-up; false when the layer fails
     void initOpeningScene(engine::Node* node);  // starts play; games pass null
@@ -123,6 +127,20 @@ class GameScene : public engine::Layer, public ToastBoxDelegate {
     engine::Ref<engine::SkeletonAnimation> successAnimation(const std::string& jsonFile,
                                                             const std::string& atlasFile,
                                                             const engine::Vec2& centre);
+
+    // How a sparkle looks: style 2 bursts stars out from the centre of area, style 1 twinkles
+    // them over it (twinkleScale sizes those stars). It removes itself after lifetime seconds;
+    // with 0 it stays as long as its parent.
+    struct SparkleLook {
+        engine::Size area;
+        int style = 2;
+        float twinkleScale = 1.0f;
+        float lifetime = 2.0f;
+    };
+
+    // A sparkle centred at `at` on parent, at kSparkleZ: what a find, a snap or a match shows.
+    static BlingBling* addSparkle(engine::Node& parent, const engine::Vec2& at,
+                                  const SparkleLook& look);
 
     // Drops a finished round's picture from the texture cache by its file name; a round that
     // showed none leaves the name empty, and nothing happens.

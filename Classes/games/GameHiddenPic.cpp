@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <random>
 
-#include "Classes/BlingBling.h"
 #include "engine/actions/Actions.h"
 #include "engine/actions/Ease.h"
 #include "engine/assets/FileUtils.h"
@@ -186,7 +185,7 @@ void GameHiddenPic::findItem(size_t index) {
     const ItemDataH item = itemsLeft[index];
     const Vec2 centre{item.x, item.y};
     playEffect("sound/ui_base_4.mp3", false);
-    addSparkle(centre);
+    addSparkle(*pictureLayer, centre, {.area = {70, 70}});
     auto mark = Sprite::createWithSpriteFrameName("hidden_c_1.png");
     mark->setPosition(centre);
     pictureLayer->addChild(mark);
@@ -207,17 +206,6 @@ void GameHiddenPic::findItem(size_t index) {
         playEnabled = false;
         runAction(after(0.5f, [this] { restartHiddenPic(); }));
     }
-}
-
-void GameHiddenPic::addSparkle(const Vec2& at) {
-    auto sparkle = BlingBling::create({70, 70});
-    sparkle->setAnchorPoint({0.5f, 0.5f});
-    sparkle->setPosition(at);
-    sparkle->setIdx(2);
-    sparkle->setImg();
-    sparkle->blingAction();
-    sparkle->runAction(Sequence::create(DelayTime::create(2.0f), RemoveSelf::create()));
-    pictureLayer->addChild(sparkle, kSparkleZ);
 }
 
 void GameHiddenPic::showMiss(const Vec2& at) {

@@ -25,7 +25,6 @@ class GameHiddenPic : public GameScene {
     static constexpr int kMissMarkZ = 3;
     static constexpr int kCurtainZ = 100;
     static constexpr int kEndingZ = 101;
-    static constexpr int kSparkleZ = 199;
 
     static engine::Ref<engine::Scene> createScene();
 
@@ -61,7 +60,6 @@ class GameHiddenPic : public GameScene {
     void addIcons(int picture);
     void findItem(size_t index);
     void showMiss(const engine::Vec2& at);
-    void addSparkle(const engine::Vec2& at);
 
     std::string shownPicture;  // the picture on screen, freed by name when the next one comes
     int picturesBuilt = 0;     // the first picture of a visit appears at once, skipped or not

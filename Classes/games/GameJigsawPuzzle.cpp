@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <random>
 
-#include "Classes/BlingBling.h"
 #include "Classes/CachedPictures.h"
 #include "Classes/games/PuzzleThemes.h"
 #include "engine/actions/Actions.h"
@@ -23,7 +22,6 @@ namespace {
 constexpr int kBackgroundCount = 10;
 // The board and the tray sit side by side, their centres this far below the window's top.
 constexpr float kBoardX = 652, kTrayX = 200, kCentreBelowTop = 307;
-constexpr int kSparkleZ = 199;
 // Tags of the layer's delayed "show the tray piece again" after a drop, one per piece.
 constexpr int kReshowTagBase = 7100;
 
@@ -304,19 +302,8 @@ void GameJigsawPuzzle::snapPiece(int pieceTag) {
     selectedIndex = -1;
 
     playEffect("sound/ui_base_4.mp3", false);
-    addSnapSparkle(boardPiece->getPosition());
+    addSparkle(*background, boardPiece->getPosition(), {.area = {100, 100}});
     runAction(after(0.5f, [this] { callBackWithNo(0); }));
-}
-
-void GameJigsawPuzzle::addSnapSparkle(const Vec2& at) {
-    auto sparkle = BlingBling::create({100, 100});
-    sparkle->setAnchorPoint({0.5f, 0.5f});
-    sparkle->setPosition(at);
-    sparkle->setIdx(2);
-    sparkle->setImg();
-    sparkle->blingAction();
-    sparkle->runAction(Sequence::create(DelayTime::create(2.0f), RemoveSelf::create()));
-    background->addChild(sparkle, kSparkleZ);
 }
 
 // A dropped piece flies back to where the drag began. The tray piece is shown again by the

@@ -79,7 +79,6 @@ class GameJigsawPuzzle : public PhasedTouchGame,
     void returnPiece();
     engine::Sprite* heldPiece() const;
     void keepTrayInLimits();
-    void addSnapSparkle(const engine::Vec2& at);
     void finishPuzzle();
     int trayIndexAt(const engine::Vec2& point) const;
 

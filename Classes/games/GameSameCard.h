@@ -82,7 +82,6 @@ class GameSameCard : public PhasedTouchGame {
     void turnBack(engine::Sprite* first, engine::Sprite* second);
     void addBurst(engine::Node* card);
     void addTwinkle();
-    void addSparkle(engine::Ref<BlingBling> sparkle, const engine::Vec2& at, int style);
     void finishStage();
     engine::Ref<engine::FiniteTimeAction> forgetStageLayer(int index);
     void releaseCards();

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <random>
 
-#include "Classes/BlingBling.h"
 #include "Classes/FrameAnimation.h"
 #include "engine/actions/Actions.h"
 #include "engine/assets/AnimationCache.h"
@@ -19,7 +18,6 @@
 using namespace engine;
 
 namespace {
-constexpr int kSparkleZ = 199;
 constexpr int kShadeZ = 100;
 constexpr int kCelebrationZ = 10;
 constexpr int kBarShadeZ = 5;
@@ -270,8 +268,8 @@ bool GameWrongPic::onTouchBegan(Touch* touch) {
 // The tap's place in the picture it hit sparkles in both pictures, whichever was tapped.
 void GameWrongPic::findDifference(size_t index, const Vec2& inPicture) {
     playEffect("sound/ui_base_4.mp3", false);
-    addSparkle(leftPicture, inPicture);
-    addSparkle(rightPicture, inPicture);
+    sparkleOn(leftPicture, inPicture);
+    sparkleOn(rightPicture, inPicture);
     markOn(leftPicture, *differences[index]);
     markOn(rightPicture, *differences[index]);
     differences.erase(differences.begin() + static_cast<ptrdiff_t>(index));
@@ -286,15 +284,9 @@ void GameWrongPic::findDifference(size_t index, const Vec2& inPicture) {
     runAction(after(1.0f, [this] { restartWrongPic(true); }));
 }
 
-void GameWrongPic::addSparkle(Sprite* picture, const Vec2& inPicture) {
-    auto sparkle = BlingBling::create({70, 70});
-    sparkle->setAnchorPoint({0.5f, 0.5f});
-    sparkle->setPosition(pictureLayer->convertToNodeSpace(picture->convertToWorldSpace(inPicture)));
-    sparkle->setIdx(2);
-    sparkle->setImg();
-    sparkle->blingAction();
-    sparkle->runAction(Sequence::create(DelayTime::create(2.0f), RemoveSelf::create()));
-    pictureLayer->addChild(sparkle, kSparkleZ);
+void GameWrongPic::sparkleOn(Sprite* picture, const Vec2& inPicture) {
+    Vec2 at = pictureLayer->convertToNodeSpace(picture->convertToWorldSpace(inPicture));
+    addSparkle(*pictureLayer, at, {.area = {70, 70}});
 }
 
 void GameWrongPic::markOn(Sprite* picture, const ItemData& difference) {

@@ -70,7 +70,7 @@ class GameWrongPic : public GameScene {
     void warn();
     void explode();
     void findDifference(size_t index, const engine::Vec2& inPicture);
-    void addSparkle(engine::Sprite* picture, const engine::Vec2& inPicture);
+    void sparkleOn(engine::Sprite* picture, const engine::Vec2& inPicture);
     void markOn(engine::Sprite* picture, const ItemData& difference);
     void showMiss(const engine::Vec2& at);
     void preloadPictures(int number, float wait);

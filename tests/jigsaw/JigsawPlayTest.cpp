@@ -294,7 +294,7 @@ TEST_F(JigsawPlayTest, TheSnapSparklesAndSounds) {
     EXPECT_TRUE(played("sound/ui_base_4.mp3"));
     Node* sparkle = nullptr;
     for (const Ref<Node>& child : game->background->getChildren())
-        if (child->getLocalZOrder() == 199) sparkle = child.get();
+        if (child->getLocalZOrder() == GameScene::kSparkleZ) sparkle = child.get();
     ASSERT_NE(sparkle, nullptr);
     EXPECT_EQ(sparkle->getPosition(), game->targets[tag]);
     EXPECT_EQ(sparkle->getContentSize(), (Size{100, 100}));
@@ -302,7 +302,7 @@ TEST_F(JigsawPlayTest, TheSnapSparklesAndSounds) {
     EXPECT_NE(sparkle->getParent(), nullptr);
     h.step(0.2f);
     for (const Ref<Node>& child : game->background->getChildren())
-        EXPECT_NE(child->getLocalZOrder(), 199) << "the sparkle goes after 2 s";
+        EXPECT_NE(child->getLocalZOrder(), GameScene::kSparkleZ) << "the sparkle goes after 2 s";
 }
 
 enum class Release { Up, Cancel };
