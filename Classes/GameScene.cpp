@@ -408,6 +408,19 @@ BlingBling* GameScene::addSparkle(Node& parent, const Vec2& at, const SparkleLoo
     return sparkle.get();
 }
 
+void GameScene::fadeAll(Node* node, bool fadeOut, float seconds) {
+    if (!node) return;
+    node->runAction(FadeTo::create(seconds, fadeOut ? 0 : 255));
+    for (const Ref<Node>& child : node->getChildren())
+        fadeAll(child.get(), fadeOut, seconds);
+}
+
+void GameScene::fadeAwayAbove(Node& old) {
+    old.setLocalZOrder(old.getLocalZOrder() + 1);
+    old.runAction(Sequence::create(CallFuncN::create([](Node* n) { fadeAll(n, true, 1.0f); }),
+                                   DelayTime::create(1.0f), RemoveSelf::create()));
+}
+
 void GameScene::forgetPicture(const std::string& file) {
     if (!file.empty()) TextureCache::getInstance()->removeTextureForKey(file);
 }

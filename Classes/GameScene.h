@@ -142,6 +142,13 @@ class GameScene : public engine::Layer, public ToastBoxDelegate {
     static BlingBling* addSparkle(engine::Node& parent, const engine::Vec2& at,
                                   const SparkleLook& look);
 
+    // Fades node and every node beneath it to transparent (fadeOut) or opaque over seconds.
+    static void fadeAll(engine::Node* node, bool fadeOut, float seconds);
+
+    // A finished round's layer leaves: it moves one z order up, over the next round's layer
+    // built beside it, fades out with everything on it over 1 s and removes itself.
+    static void fadeAwayAbove(engine::Node& old);
+
     // Drops a finished round's picture from the texture cache by its file name; a round that
     // showed none leaves the name empty, and nothing happens.
     static void forgetPicture(const std::string& file);

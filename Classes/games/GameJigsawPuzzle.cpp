@@ -361,18 +361,8 @@ void GameJigsawPuzzle::restartPuzzle() {
     boardPieces.clear();
     trayPieces.clear();
     themeIndex = (themeIndex + 1) % static_cast<int>(themes.size());
-    Node* old = background;
-    old->setLocalZOrder(old->getLocalZOrder() + 1);
-    old->runAction(Sequence::create(CallFuncN::create([this](Node* n) { fadeAll(n, true, 1.0f); }),
-                                    DelayTime::create(1.0f), RemoveSelf::create()));
+    fadeAwayAbove(*background);
     gameBegin();
-}
-
-void GameJigsawPuzzle::fadeAll(Node* node, bool fadeOut, float seconds) {
-    if (!node) return;
-    node->runAction(FadeTo::create(seconds, fadeOut ? 0 : 255));
-    for (const Ref<Node>& child : node->getChildren())
-        fadeAll(child.get(), fadeOut, seconds);
 }
 
 // --- the tray ---

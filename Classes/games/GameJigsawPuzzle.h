@@ -39,7 +39,6 @@ class GameJigsawPuzzle : public PhasedTouchGame,
     void playGame(int phase) override;  // 0 began, 1 moved, 2 ended
     void callBackWithNo(int step);      // 0: 0.5 s after a snap, 1: the success animation
     void restartPuzzle();               // next theme; the old puzzle fades out above the new one
-    void fadeAll(engine::Node* node, bool fadeOut, float seconds);  // the whole subtree
 
     // Table view data source and delegate: the tray shows trayPieces, one per cell.
     engine::Size tableCellSizeForIndex(engine::TableView* table, ptrdiff_t idx) override;

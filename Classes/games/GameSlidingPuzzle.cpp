@@ -520,10 +520,7 @@ void GameSlidingPuzzle::restartPuzzle(bool success) {
     themeIndex = (themeIndex + 1) % static_cast<int>(themes.size());
     Node* old = background;
     if (success) {
-        old->setLocalZOrder(old->getLocalZOrder() + 1);
-        old->runAction(
-            Sequence::create(CallFuncN::create([this](Node* n) { fadeAll(n, true, 1.0f); }),
-                             DelayTime::create(1.0f), RemoveSelf::create()));
+        fadeAwayAbove(*old);
         gameBegin();
         return;
     }
@@ -535,11 +532,4 @@ void GameSlidingPuzzle::restartPuzzle(bool success) {
     black->runAction(Sequence::create(FadeIn::create(1.0f),
                                       CallFunc::create([this] { gameBegin(); }),
                                       FadeOut::create(1.0f), RemoveSelf::create()));
-}
-
-void GameSlidingPuzzle::fadeAll(Node* node, bool fadeOut, float seconds) {
-    if (!node) return;
-    node->runAction(FadeTo::create(seconds, fadeOut ? 0 : 255));
-    for (const Ref<Node>& child : node->getChildren())
-        fadeAll(child.get(), fadeOut, seconds);
 }

@@ -51,8 +51,7 @@ class GameSlidingPuzzle : public PhasedTouchGame {
     void playGame(int phase) override;  // 0 began, 1 moved, 2 ended
     void callBack(engine::Node* node, int step);
     void restartPuzzle(bool success);
-    void fadeAll(engine::Node* node, bool fadeOut, float seconds);  // the whole subtree
-    engine::Vec2 getPiecePosition(int row, int col) const;          // a cell's centre
+    engine::Vec2 getPiecePosition(int row, int col) const;  // a cell's centre
 
     std::string fullPictureFile(int theme) const;  // "<gamePath><theme>_full.jpg"
 
