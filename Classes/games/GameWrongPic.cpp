@@ -333,18 +333,9 @@ void GameWrongPic::preloadPictures(int number, float wait) {
 void GameWrongPic::celebrate() {
     pictureLayer->addChild(fadingShade(visibleSize.width, visibleSize.height), kShadeZ);
 
-    auto skeleton = SkeletonAnimation::createWithJsonFile(gamePath + "ed_1.json",
-                                                          gamePath + "ed_1.atlas", 1.0f);
-    skeleton->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-    skeleton->setAnimation(0, "1", true);
-    skeleton->setVisible(false);
-    skeleton->runAction(Sequence::create(DelayTime::create(0.5f), Show::create(),
-                                         CallFunc::create([this] {
-                                             playEffect(gamePath + "snd_success.mp3", false);
-                                             playEffect(gamePath + "snd_good.mp3", false);
-                                         }),
-                                         DelayTime::create(3.0f), RemoveSelf::create()));
-    addChild(skeleton, kCelebrationZ);
+    addChild(successAnimation(gamePath + "ed_1.json", gamePath + "ed_1.atlas",
+                              {visibleSize.width / 2, visibleSize.height / 2}),
+             kCelebrationZ);
 
     Ref<Node> barShade = fadingShade(visibleSize.width, kBarShadeHeight);
     barShade->setIgnoreAnchorPointForPosition(false);
