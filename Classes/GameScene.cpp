@@ -111,6 +111,17 @@ bool GameScene::init() {
     return true;
 }
 
+bool GameScene::initAndPlay(const GameSetup& setup) {
+    itemKind = setup.itemKind;
+    itemSlotCount = setup.itemSlotCount;
+    if (!GameScene::init()) return false;
+    playEnabled = false;
+    listenToTouches(setup.swallowTouches);
+    addInfo();
+    initOpeningScene(nullptr);
+    return true;
+}
+
 void GameScene::loadSharedSheets() {
     auto* frames = SpriteFrameCache::getInstance();
     frames->addSpriteFramesWithFile("img_box.plist", "img_box.png");

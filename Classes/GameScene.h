@@ -2,8 +2,9 @@
 // The layer every mini-game derives from. It loads the shared sprite sheets, animations and
 // texts, reads the game's strings file, shows the pause button and answers the back key,
 // starts play, builds the ending scene for the game that has one, hands out reward items and
-// returns to the main menu. Games set itemKind and itemSlotCount, call GameScene::init()
-// first in their init and initOpeningScene(nullptr) last, and override directPlay/gameBegin.
+// returns to the main menu. A game's init is one call of initAndPlay with what is its own
+// (item kind and slots, whether its touches swallow); it overrides addInfo for its content and
+// directPlay/gameBegin for its rounds.
 
 #include <algorithm>
 #include <cstdlib>
@@ -82,6 +83,8 @@ class GameScene : public engine::Layer, public ToastBoxDelegate {
     StringTable::Map stringTable;  // texts of the shared string table
     std::string gamePath;          // "game%d_%d%s/": the folder of every per-game file
     engine::Size visibleSize;
+    const engine::Size& winSize = visibleSize;  // the games' name: window and visible area agree
+    bool playEnabled = false;  // the game's rounds take touches; off until the first is ready
     std::string opText, edText;
     engine::Vec2 opPos, opSubPos, edFacePos;
     int opFaceWidth = 0, opSubFaceWidth = 0, edFaceWidth = 0;  // negative: mirrored
@@ -109,6 +112,20 @@ class GameScene : public engine::Layer, public ToastBoxDelegate {
     ~GameScene() override;
 
   protected:
+    // What tells one game's set-up from another's.
+    struct GameSetup {
+        int itemKind = 0;
+        int itemSlotCount = 0;
+        bool swallowTouches = true;  // claimed touches stay from listeners after the game's
+    };
+
+    // The whole of a game's init: the frame's init, play off, touches to the onTouch* methods,
+    // the game's addInfo, then play starts (initOpeningScene). False when the layer fails.
+    bool initAndPlay(const GameSetup& setup);
+
+    // The game's own data and content, built once before play starts.
+    virtual void addInfo() {}
+
     // Waits delay seconds, then calls call.
     static engine::Ref<engine::FiniteTimeAction> after(float delay, std::function<void()> call);
 

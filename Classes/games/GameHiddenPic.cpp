@@ -11,7 +11,6 @@
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/base/Log.h"
-#include "engine/base/WallClock.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/LayerColor.h"
@@ -39,16 +38,7 @@ Ref<Scene> GameHiddenPic::createScene() {
 }
 
 bool GameHiddenPic::init() {
-    itemKind = 0;
-    itemSlotCount = 0;
-    if (!GameScene::init()) return false;
-    std::srand(static_cast<unsigned>(WallClock::now()));
-    playEnabled = false;
-
-    listenToTouches(false);
-    addInfo();
-    initOpeningScene(nullptr);
-    return true;
+    return initAndPlay({.itemKind = 0, .swallowTouches = false});
 }
 
 std::string GameHiddenPic::pictureFile(int picture) const {

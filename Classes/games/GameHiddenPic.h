@@ -32,7 +32,7 @@ class GameHiddenPic : public GameScene {
     void directPlay() override;  // narration after 1 s; the first picture at once
     void gameBegin() override;   // frees the last picture, builds the current one
 
-    void addInfo();  // sprite sheet, shuffled order, every data file
+    void addInfo() override;  // sprite sheet, shuffled order, every data file
     void makeBg();
     void setPlayEnable(bool enabled);
     void restartHiddenPic();  // ending, then the next picture drops in
@@ -51,7 +51,6 @@ class GameHiddenPic : public GameScene {
     std::vector<engine::Ref<engine::Sprite>> itemIcons;  // icons of the things still to find
     std::vector<ItemDataH> itemsLeft;                    // things of this picture still to find
     int orderIndex = 0;
-    bool playEnabled = false;
     engine::Size screenSize;
 
   private:

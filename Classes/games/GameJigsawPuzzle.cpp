@@ -11,8 +11,6 @@
 #include "engine/actions/Actions.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
-#include "engine/base/WallClock.h"
-#include "engine/runtime/Director.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Layer.h"
 
@@ -59,17 +57,7 @@ Ref<Scene> GameJigsawPuzzle::createScene() {
 }
 
 bool GameJigsawPuzzle::init() {
-    itemKind = 1;
-    itemSlotCount = 0;
-    if (!GameScene::init()) return false;
-    winSize = Director::getInstance()->getWinSize();
-    playEnabled = false;
-    std::srand(static_cast<unsigned>(WallClock::now()));
-
-    listenToTouches(true);
-    addInfo();
-    initOpeningScene(nullptr);
-    return true;
+    return initAndPlay({.itemKind = 1});
 }
 
 void GameJigsawPuzzle::addInfo() {

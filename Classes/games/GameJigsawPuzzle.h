@@ -33,7 +33,7 @@ class GameJigsawPuzzle : public PhasedTouchGame,
     void directPlay() override;  // narration after 1 s; builds the first puzzle at once
     void gameBegin() override;   // frees the last puzzle's pictures, builds the next one
 
-    void addInfo();                     // sprite sheet and the shuffled theme list
+    void addInfo() override;            // sprite sheet and the shuffled theme list
     void initGame();                    // resets the puzzle state, draws the background
     void makeBg();                      // every node of one puzzle
     void playGame(int phase) override;  // 0 began, 1 moved, 2 ended
@@ -51,11 +51,9 @@ class GameJigsawPuzzle : public PhasedTouchGame,
     std::string fullPictureFile(int theme) const;  // "<gamePath><theme>_full.jpg"
 
     // --- puzzle state ---
-    engine::Size winSize;
     engine::Size cellSize;              // width of the tray background, kCellHeight
     engine::Vec2 targets[kPieceCount];  // where piece n + 1 belongs, in layer coordinates
     engine::Vec2 dragStart;
-    bool playEnabled = false;
     int selectedIndex = -1;  // index in trayPieces of the piece held, -1 none
     int placedCount = 0;
     int themeIndex = 0;

@@ -8,8 +8,6 @@
 #include "engine/actions/Actions.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
-#include "engine/base/WallClock.h"
-#include "engine/runtime/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/SkeletonAnimation.h"
 
@@ -37,17 +35,7 @@ Ref<Scene> GameSameCard::createScene() {
 }
 
 bool GameSameCard::init() {
-    itemKind = 3;
-    itemSlotCount = kStageCount;
-    if (!GameScene::init()) return false;
-    winSize = Director::getInstance()->getWinSize();
-    playEnabled = false;
-    std::srand(static_cast<unsigned>(WallClock::now()));
-
-    listenToTouches(true);
-    addInfo();
-    initOpeningScene(nullptr);
-    return true;
+    return initAndPlay({.itemKind = 3, .itemSlotCount = kStageCount});
 }
 
 void GameSameCard::addInfo() {

@@ -15,7 +15,6 @@
 #include "engine/assets/TextureCache.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/WallClock.h"
-#include "engine/runtime/Director.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 
@@ -49,25 +48,15 @@ Ref<Scene> GameSketchBook::createScene() {
 }
 
 bool GameSketchBook::init() {
-    itemKind = 1;
-    itemSlotCount = 0;
     narrationPending = true;
-    if (!GameScene::init()) return false;
-    std::srand(static_cast<unsigned>(WallClock::now()));
-    playEnabled = false;
     savedPicture = nullptr;
-
-    listenToTouches(true);
-    addInfo();
-    initOpeningScene(nullptr);
-    return true;
+    return initAndPlay({.itemKind = 1});
 }
 
 void GameSketchBook::addInfo() {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(gamePath + "data_item.plist",
                                                              gamePath + "data_item.png");
     brushMargin = 20;
-    winSize = Director::getInstance()->getWinSize();
     canvasSize = {winSize.width / 2, winSize.height - kPaletteHeight};
     const float centreY = winSize.height - canvasSize.height / 2;
     halves[Left].centre = {winSize.width / 2 / 2, centreY};

@@ -11,8 +11,6 @@
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/base/WallClock.h"
-#include "engine/runtime/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 
@@ -42,19 +40,9 @@ Ref<Scene> GameSlidingPuzzle::createScene() {
 }
 
 bool GameSlidingPuzzle::init() {
-    itemKind = 1;
-    itemSlotCount = 0;
     firstStart = true;
-    if (!GameScene::init()) return false;
-    winSize = Director::getInstance()->getWinSize();
-    playEnabled = false;
-    std::srand(static_cast<unsigned>(WallClock::now()));
-
-    listenToTouches(true);
     gridSize = 3;
-    addInfo();
-    initOpeningScene(nullptr);
-    return true;
+    return initAndPlay({.itemKind = 1});
 }
 
 void GameSlidingPuzzle::addInfo() {

@@ -7,8 +7,6 @@
 #include "engine/actions/Actions.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
-#include "engine/base/WallClock.h"
-#include "engine/runtime/Director.h"
 
 using namespace engine;
 
@@ -43,17 +41,7 @@ Ref<Scene> GameSticker::createScene() {
 }
 
 bool GameSticker::init() {
-    itemKind = 0;
-    itemSlotCount = 0;
-    if (!GameScene::init()) return false;
-    winSize = Director::getInstance()->getWinSize();
-    playEnabled = false;
-    std::srand(static_cast<unsigned>(WallClock::now()));
-
-    listenToTouches(true);
-    addInfo();
-    initOpeningScene(nullptr);
-    return true;
+    return initAndPlay({.itemKind = 0});
 }
 
 void GameSticker::addInfo() {

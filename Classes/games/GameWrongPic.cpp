@@ -11,7 +11,6 @@
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
-#include "engine/runtime/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/SkeletonAnimation.h"
 
@@ -43,20 +42,11 @@ Ref<Scene> GameWrongPic::createScene() {
 }
 
 bool GameWrongPic::init() {
-    itemKind = 1;
-    itemSlotCount = 0;
-    if (!GameScene::init()) return false;
-    playEnabled = false;
-
-    listenToTouches(false);
-    addInfo();
-    initOpeningScene(nullptr);
-    return true;
+    return initAndPlay({.itemKind = 1, .swallowTouches = false});
 }
 
 void GameWrongPic::addInfo() {
     pictureIndex = 0;
-    visibleSize = Director::getInstance()->getVisibleSize();
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(gamePath + "game_wrongpic_img.plist",
                                                              gamePath + "game_wrongpic_img.png");
     AnimationCache::getInstance()->addAnimation(

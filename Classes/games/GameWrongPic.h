@@ -32,9 +32,9 @@ class GameWrongPic : public GameScene {
     void directPlay() override;  // narration, then the first pair and the fuse's clock
     void gameBegin() override;   // frees the last pair's pictures, builds the current one
 
-    void addInfo();       // sprite sheet, explosion animation, shuffled pairs, miss mark
-    void makeBg();        // the two pictures on a new picture layer, sliding in after the first
-    void makeBottomBg();  // the bar with fuse, bomb, flame and counter; reads the differences
+    void addInfo() override;  // sprite sheet, explosion animation, shuffled pairs, miss mark
+    void makeBg();            // the two pictures on a new picture layer, sliding in after the first
+    void makeBottomBg();      // the bar with fuse, bomb, flame and counter; reads the differences
     void gameSchedule(float dt);          // burns the fuse, warns at 10 s, explodes at 0
     void restartWrongPic(bool allFound);  // celebration or replay, then the next pair
     void endGame();                       // the remains after the explosion
@@ -49,7 +49,6 @@ class GameWrongPic : public GameScene {
     std::vector<int> pictureNumbers;  // 1..30 in play order
     int pictureIndex = 0;
     float remainingTime = 0;
-    bool playEnabled = false;
     std::vector<std::unique_ptr<ItemData>> differences;  // not found yet, in file order
     engine::Layer* pictureLayer = nullptr;
     engine::Sprite* leftPicture = nullptr;
