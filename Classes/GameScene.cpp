@@ -34,7 +34,6 @@
 #include "engine/runtime/TransitionFade.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
-#include "engine/scene/RenderTexture.h"
 #include "engine/scene/SkeletonAnimation.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
@@ -225,41 +224,9 @@ void GameScene::initEndingScene() {
     picture->runAction(FadeIn::create(1.0f));
     endingLayer->addChild(picture, 0);
 
-    if (util().gameSeries == 3 && util().gameIndex == 1) addEndingPicture(picture);
+    addEndingPicture(picture);
     if (edFaceIndex >= 0) addEndingFace(picture);
     addEndingTextAndButtons();
-}
-
-// The sketch book's ending: the finished drawing in a frame with turning light and confetti.
-void GameScene::addEndingPicture(Node* picture) {
-    float h = visibleSize.height;
-    Vec2 centre{visibleSize.width / 2, visibleSize.height / 2};
-    auto light = Sprite::create(gamePath + "ed_a.png");
-    light->setPosition(512, h - 266);
-    light->runAction(RepeatForever::create(RotateBy::create(4.0f, 360)));
-    picture->addChild(light);
-    if (savedPicture) {
-        savedPicture->setScale(0.68359375f);
-        savedPicture->setPosition(512, h - 266);
-        if (savedPicture->getParent()) savedPicture->removeFromParentAndCleanup(false);
-        picture->addChild(savedPicture, 1);
-    }
-    auto frame = Sprite::create(gamePath + "ed_b.png");
-    frame->setPosition(512, h - 294);
-    picture->addChild(frame, 2);
-    auto addSkeleton = [&](const std::string& name, int z) {
-        auto skeleton = SkeletonAnimation::createWithJsonFile(gamePath + name + ".json",
-                                                              gamePath + name + ".atlas");
-        skeleton->setPosition(centre);
-        skeleton->setAnimation(0, "1", true);
-        picture->addChild(skeleton, z);
-    };
-    addSkeleton("ed_c-f", 3);
-    addSkeleton("ed_falling", 4);
-    auto curtain = LayerColor::create(Color4B{0, 0, 0, 255}, visibleSize.width, visibleSize.height);
-    curtain->runAction(Sequence::create(FadeOut::create(1.0f), RemoveSelf::create()));
-    picture->addChild(curtain, 10);
-    playEffect(gamePath + "snd_good.mp3", false);
 }
 
 void GameScene::addEndingFace(Node* picture) {

@@ -27,7 +27,6 @@ namespace engine {
 class FiniteTimeAction;
 class Menu;
 class MenuItem;
-class RenderTexture;
 class SkeletonAnimation;
 class SpriteFrame;
 class Touch;
@@ -106,7 +105,6 @@ class GameScene : public engine::Layer, public ToastBoxDelegate {
     int itemSlotCount = 0;                // number of item slots, set before init
     engine::Node* endingLayer = nullptr;  // child while the ending is shown
     bool backKeyEnabled = false;          // true 2 s after play starts
-    engine::Ref<engine::RenderTexture> savedPicture;  // the sketch book's finished drawing
 
     GameScene();
     ~GameScene() override;
@@ -125,6 +123,10 @@ class GameScene : public engine::Layer, public ToastBoxDelegate {
 
     // The game's own data and content, built once before play starts.
     virtual void addInfo() {}
+
+    // A game with an ending puts its own picture on the ending's "ed.jpg" sprite here; the
+    // sketch book shows its finished drawing. By default the ending shows "ed.jpg" alone.
+    virtual void addEndingPicture(engine::Node* /*picture*/) {}
 
     // Waits delay seconds, then calls call.
     static engine::Ref<engine::FiniteTimeAction> after(float delay, std::function<void()> call);
@@ -183,7 +185,6 @@ class GameScene : public engine::Layer, public ToastBoxDelegate {
     void readStrings();
     void addItemSlots();
     void addPauseButton();
-    void addEndingPicture(engine::Node* picture);
     void addEndingFace(engine::Node* picture);
     void addEndingTextAndButtons();
     void addPausePanel();

@@ -82,8 +82,10 @@ class GameSketchBook : public GameScene {
     bool canvasReady = false;
     bool lastWasClear = false;
     bool narrationPending = true;
+    engine::Ref<engine::RenderTexture> savedPicture;  // the finished drawing, for the ending
 
   private:
+    void addEndingPicture(engine::Node* picture) override;
     void touchBegan();
     void touchMoved();
     void touchEnded();
