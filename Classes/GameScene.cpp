@@ -174,32 +174,23 @@ void GameScene::addPauseButton() {
     optionMenu = menu.get();
 }
 
-void GameScene::initOpeningScene(Node* node) {
+// This series has no opening scene: play starts at once, the pause button is live and no
+// opening narration is due.
+void GameScene::initOpeningScene(Node* /*openingNode*/) {
     backKeyEnabled = false;
     runAction(after(2.0f, [this] { backKeyEnabled = true; }));
     if (endingLayer) {
         endingLayer->removeFromParent();
         endingLayer = nullptr;
     }
-    runAction(after(2.0f, [this] { startNarration(); }));
-    if (node && node->getParent()) node->getParent()->removeFromParentAndCleanup(true);
-
-    optionMenu->setEnabled(false);
     isEnding = false;
     isPaused = false;
-    inCutScene = true;
-    collectedCount = 0;
-
-    // Series 3 has no opening scene: play starts at once.
     inCutScene = false;
+    collectedCount = 0;
     optionMenu->setEnabled(true);
     util().applySoundVolumes();  // with the sound off it plays silently, ready to be switched on
     player().playBackgroundMusic("sound/play0.mp3", true);
     directPlay();
-}
-
-void GameScene::startNarration() {
-    if (inCutScene) playNarration(gamePath + "narr_op.mp3");
 }
 
 void GameScene::endingNarration() {

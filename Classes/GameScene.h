@@ -37,13 +37,16 @@ class GameScene : public engine::Layer, public ToastBoxDelegate {
     static constexpr int kSparkleZ = 199;  // sparkles above everything of a game's own layer
 
     // --- lifecycle ---
-    bool init() override;                       // shared set-up; false when the layer fails
-    void initOpeningScene(engine::Node* node);  // starts play; games pass null
-    virtual void directPlay() {}                // games set isPlaying and call gameBegin()
+    bool init() override;  // shared set-up; false when the layer fails
+    // Starts play. The node would be an opening scene's layer, which this series does not have:
+    // games pass null and it is not looked at.
+    void initOpeningScene(engine::Node* openingNode);
+    virtual void directPlay() {}  // games set isPlaying and call gameBegin()
     virtual void gameBegin() {}
     void initEndingScene();  // the sketch book's ending
     void endingNarration();
-    void startNarration();
+    // The opening's narration, which no opening of this series has: it does nothing.
+    void startNarration() {}
     void menuReStartCallback(engine::Object* sender);
     void menuRestartEnableCallback(engine::Node* node);
     void menuConfirmExitCallback(engine::Object* sender);  // asks whether to leave
@@ -84,6 +87,8 @@ class GameScene : public engine::Layer, public ToastBoxDelegate {
     engine::Size visibleSize;
     const engine::Size& winSize = visibleSize;  // the games' name: window and visible area agree
     bool playEnabled = false;  // the game's rounds take touches; off until the first is ready
+    // The strings file's texts and faces. The op* ones describe an opening, which this series
+    // does not show: they are read and kept, the ending uses the ed* ones.
     std::string opText, edText;
     engine::Vec2 opPos, opSubPos, edFacePos;
     int opFaceWidth = 0, opSubFaceWidth = 0, edFaceWidth = 0;  // negative: mirrored
