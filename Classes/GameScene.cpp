@@ -258,6 +258,7 @@ void GameScene::addEndingTextAndButtons() {
     text->enableShadow(Color4B{0, 0, 0, 255}, {0, -3});
     text->setLineHeight(45);
     endingLayer->addChild(text, 1, 2);
+    endingText_ = text.get();
 
     auto restart = MenuItem::create({visibleSize.width, visibleSize.height - 100},
                                     [this](Object* sender) { menuReStartCallback(sender); });
@@ -276,7 +277,10 @@ void GameScene::addEndingTextAndButtons() {
     auto itemMenu = Menu::create();
     itemMenu->setPosition(0, 0);
     endingLayer->addChild(itemMenu, 3, 0);
-    endingLayer->addChild(Layer::create(), 0, 1);
+    endingItemMenu_ = itemMenu.get();
+    auto itemRow = Layer::create();
+    endingLayer->addChild(itemRow, 0, 1);
+    endingItemRow_ = itemRow.get();
 }
 
 void GameScene::menuRestartEnableCallback(Node* node) {
@@ -289,11 +293,9 @@ void GameScene::menuReStartCallback(Object* /*sender*/) {
     stopEffect();
     playEffect("sound/game_base_5.mp3", false);
     if (endingLayer) {
-        if (auto* itemMenu = dynamic_cast<Menu*>(endingLayer->getChildByTag(0)))
-            itemMenu->setEnabled(false);
-        for (int tag : {0, 1, 2}) {
-            if (Node* child = endingLayer->getChildByTag(tag)) child->setVisible(false);
-        }
+        endingItemMenu_->setEnabled(false);
+        for (Node* child : {static_cast<Node*>(endingItemMenu_), endingItemRow_, endingText_})
+            child->setVisible(false);
     }
     exitGame();  // the sketch book is the only game with an ending
 }
@@ -444,6 +446,7 @@ void GameScene::menuStopCallback(Object* /*sender*/) {
 void GameScene::addPausePanel() {
     auto dim = LayerColor::create(Color4B{0, 0, 0, 150});
     addChild(dim, 101);
+    pausePanel_ = dim.get();
     PopupBlocker::blockTouchesBeneath(*dim);  // play beneath the panel gets no touch
     auto panel = Sprite::createWithSpriteFrameName("edit_box.png");
     panel->setPosition(visibleSize.width / 2, visibleSize.height / 2);
@@ -471,13 +474,11 @@ void GameScene::menuResumeCallback(Object* item) {
     resumePausedSounds();
     optionMenu->setEnabled(true);
 
-    // The close button sits in a menu on the panel on the dim layer.
-    auto* node = dynamic_cast<Node*>(item);
-    Node* dim = node && node->getParent() && node->getParent()->getParent()
-                    ? node->getParent()->getParent()->getParent()
-                    : nullptr;
-    if (node == pauseResumeItem) pauseResumeItem = nullptr;
-    if (dim) dim->removeFromParentAndCleanup(true);
+    if (item == pauseResumeItem) pauseResumeItem = nullptr;
+    if (pausePanel_) {
+        pausePanel_->removeFromParentAndCleanup(true);
+        pausePanel_ = nullptr;
+    }
 
     Director::getInstance()->getScheduler()->resumeTargets(pausedTargets_);
     pausedTargets_.clear();

@@ -196,5 +196,10 @@ class GameScene : public engine::Layer, public ToastBoxDelegate {
     void resumePausedSounds();
     void resumeEngineSounds();
 
+    engine::Node* pausePanel_ = nullptr;  // the dim layer holding the panel, while it is open
+    // The ending's item row (tag 1), its menu (tag 0) and its text (tag 2), while it is shown.
+    engine::Node* endingItemRow_ = nullptr;
+    engine::Menu* endingItemMenu_ = nullptr;
+    engine::Node* endingText_ = nullptr;
     std::set<void*> pausedTargets_;  // what the pause panel stopped, resumed when it goes
 };

@@ -163,6 +163,7 @@ void GameWrongPic::addBomb() {
     sprite->setTag(kNotWarnedTag);
     fuseFrame->addChild(sprite);
     bomb = sprite.get();
+    bombWarned = false;
 }
 
 void GameWrongPic::addFlame() {
@@ -202,12 +203,13 @@ void GameWrongPic::gameSchedule(float dt) {
     const float left = remainingTime / kFuseSeconds;
     timerBar->setPercentage(left * 100);
     flame->setPositionX(left * kFlameTravel + kFlameStart);
-    if (bomb->getTag() < 0 && remainingTime <= kWarningSeconds) warn();
+    if (!bombWarned && remainingTime <= kWarningSeconds) warn();
     if (remainingTime == 0) explode();
 }
 
 void GameWrongPic::warn() {
     playEffect(gamePath + "snd_time.mp3", false);
+    bombWarned = true;
     bomb->setTag(0);
     bomb->stopActionByTag(kPulseTag);
     bomb->runAction(pulseForever(0.2f, 1.1f, 1.1f));

@@ -24,7 +24,7 @@ class GameWrongPic : public GameScene {
     static constexpr float kWarningSeconds = 10;
     static constexpr float kBottomStrip = 96;  // window y below which a miss shows nothing
     static constexpr int kPulseTag = 0;        // the bomb's pulse action
-    static constexpr int kNotWarnedTag = -1;   // the bomb's own tag until the warning
+    static constexpr int kNotWarnedTag = -1;   // the bomb's own tag until the warning (then 0)
 
     static engine::Ref<engine::Scene> createScene();
 
@@ -57,6 +57,7 @@ class GameWrongPic : public GameScene {
     engine::Sprite* fuseFrame = nullptr;
     engine::ProgressTimer* timerBar = nullptr;
     engine::Sprite* bomb = nullptr;
+    bool bombWarned = false;  // the last 10 s of this pair's fuse have been announced
     engine::Sprite* flame = nullptr;
     engine::Sprite* missMark = nullptr;
     engine::Label* counter = nullptr;
