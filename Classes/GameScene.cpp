@@ -43,6 +43,15 @@ using namespace engine;
 namespace {
 constexpr int kMaxItems = 10;  // size of collectedItems
 
+// Item slots run along the top from the left, the pause button sits in the top-right corner.
+constexpr float kCornerInset = 40;
+constexpr float kSlotStep = 75;
+constexpr Vec2 kEndingHomeFromTopLeft{60, 48};
+constexpr float kEndingTextY = 120, kEndingTextYWithoutSlots = 20;
+// The pause panel's buttons: x, and y from the panel's middle.
+constexpr Vec2 kPanelHome{59.5f, 0}, kPanelSound{150.5f, -11.5f}, kPanelClose{243.5f, 0};
+constexpr float kPanelSoundScale = 1.3f;
+
 struct ItemScales {
     float popup, slot, endingRow;
 };
@@ -155,11 +164,12 @@ void GameScene::readStrings() {
 
 void GameScene::addItemSlots() {
     auto layer = Layer::create();
-    addChild(layer, 12);
+    addChild(layer, kItemSlotsZ);
     cardLayer = layer.get();
     for (int i = 0; i < itemSlotCount; ++i) {
         auto slot = Sprite::createWithSpriteFrameName("item_slot.png");
-        slot->setPosition(40.0f + 75.0f * static_cast<float>(i), visibleSize.height - 40);
+        slot->setPosition(kCornerInset + kSlotStep * static_cast<float>(i),
+                          visibleSize.height - kCornerInset);
         cardLayer->addChild(slot, 0, i);
     }
 }
@@ -167,10 +177,10 @@ void GameScene::addItemSlots() {
 void GameScene::addPauseButton() {
     auto button =
         MyMenuItem::create("option.png", [this](Object* sender) { menuStopCallback(sender); });
-    button->setPosition(visibleSize.width - 40, visibleSize.height - 40);
+    button->setPosition(visibleSize.width - kCornerInset, visibleSize.height - kCornerInset);
     auto menu = Menu::create(button);
     menu->setPosition(0, 0);
-    addChild(menu, 10);
+    addChild(menu, kPauseButtonZ);
     optionMenu = menu.get();
 }
 
@@ -207,7 +217,7 @@ void GameScene::initEndingScene() {
     optionMenu->setEnabled(false);
 
     auto layer = LayerColor::create(Color4B{0, 0, 0, 255});
-    addChild(layer, 99);
+    addChild(layer, kEndingZ);
     endingLayer = layer.get();
     auto picture = Sprite::create(gamePath + "ed.jpg");
     picture->setPosition(visibleSize.width / 2, visibleSize.height / 2);
@@ -253,7 +263,8 @@ void GameScene::addEndingFace(Node* picture) {
 void GameScene::addEndingTextAndButtons() {
     auto text = Label::createWithTTF(edText, "myfont.ttf", 36, {}, TextHAlign::Center);
     text->setAnchorPoint({0.5f, 0});
-    text->setPosition(visibleSize.width / 2, itemSlotCount == 0 ? 20.0f : 120.0f);
+    text->setPosition(visibleSize.width / 2,
+                      itemSlotCount == 0 ? kEndingTextYWithoutSlots : kEndingTextY);
     text->enableOutline(Color4B{0, 0, 0, 255}, 2);
     text->enableShadow(Color4B{0, 0, 0, 255}, {0, -3});
     text->setLineHeight(45);
@@ -269,7 +280,7 @@ void GameScene::addEndingTextAndButtons() {
                                         })));
     auto home =
         MyMenuItem::create("home.png", [this](Object* sender) { menuConfirmExitCallback(sender); });
-    home->setPosition(60, visibleSize.height - 48);
+    home->setPosition(kEndingHomeFromTopLeft.x, visibleSize.height - kEndingHomeFromTopLeft.y);
     auto menu = Menu::create(restart, home);
     menu->setPosition(0, 0);
     endingLayer->addChild(menu, 2);
@@ -307,7 +318,7 @@ void GameScene::menuConfirmExitCallback(Object* /*sender*/) {
     auto box = ToastBox::create(stringTable["ask_exit"].c_str(), stringTable["no"].c_str(),
                                 stringTable["yes"].c_str(), true);
     box->delegate = this;
-    addChild(box, 100);
+    addChild(box, kQuestionZ);
 }
 
 void GameScene::exitGame() {
@@ -445,7 +456,7 @@ void GameScene::menuStopCallback(Object* /*sender*/) {
 
 void GameScene::addPausePanel() {
     auto dim = LayerColor::create(Color4B{0, 0, 0, 150});
-    addChild(dim, 101);
+    addChild(dim, kPausePanelZ);
     pausePanel_ = dim.get();
     PopupBlocker::blockTouchesBeneath(*dim);  // play beneath the panel gets no touch
     auto panel = Sprite::createWithSpriteFrameName("edit_box.png");
@@ -454,14 +465,14 @@ void GameScene::addPausePanel() {
     float h = panel->getContentSize().height;
 
     auto home = MyMenuItem::create("home.png", [this](Object* item) { menuExitCallback(item); });
-    home->setPosition(59.5f, h / 2);
+    home->setPosition(kPanelHome.x, h / 2 + kPanelHome.y);
     auto sound = MyMenuItem::create(util().isBackSound ? "edit_1.png" : "edit_1_1.png",
                                     [this](Object* item) { menuSoundCallback(item); });
-    sound->setPosition(150.5f, h / 2 - 11.5f);
-    sound->setScale(1.3f);
+    sound->setPosition(kPanelSound.x, h / 2 + kPanelSound.y);
+    sound->setScale(kPanelSoundScale);
     auto close =
         MyMenuItem::create("cancel.png", [this](Object* item) { menuResumeCallback(item); });
-    close->setPosition(243.5f, h / 2);
+    close->setPosition(kPanelClose.x, h / 2 + kPanelClose.y);
     pauseResumeItem = close.get();
     auto menu = Menu::create(home, sound, close);
     menu->setPosition(0, 0);
@@ -549,7 +560,7 @@ void GameScene::showEffect(const Vec2& point) {
     auto star = Sprite::create();
     star->setPosition(point);
     star->setScale(1.2f);
-    addChild(star, 98);
+    addChild(star, kEffectZ);
     Animation* animation = AnimationCache::getInstance()->getAnimation("effect_anim");
     if (!animation) {
         removeSprite(star.get());
@@ -591,7 +602,7 @@ void GameScene::showGetItemPopup(SpriteFrame* item, int number) {
         AudioEngine::play2d("sound/game_base_3.mp3", false, 1.0f);
     }
     auto layer = Layer::create();
-    addChild(layer, 100);
+    addChild(layer, kItemPopupZ);
     Vec2 centre{visibleSize.width / 2, visibleSize.height / 2};
     auto light = Sprite::createWithSpriteFrameName("light.png");
     light->setPosition(centre);

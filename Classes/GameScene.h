@@ -34,6 +34,14 @@ class Touch;
 
 class GameScene : public engine::Layer, public ToastBoxDelegate {
   public:
+    // The frame's z orders on the game layer, from the pause button up to the sparkles.
+    static constexpr int kPauseButtonZ = 10;
+    static constexpr int kItemSlotsZ = 12;
+    static constexpr int kEffectZ = 98;  // showEffect's star burst
+    static constexpr int kEndingZ = 99;
+    static constexpr int kQuestionZ = 100;   // the exit question
+    static constexpr int kItemPopupZ = 100;  // a reward item popping up
+    static constexpr int kPausePanelZ = 101;
     static constexpr int kSparkleZ = 199;  // sparkles above everything of a game's own layer
 
     // --- lifecycle ---

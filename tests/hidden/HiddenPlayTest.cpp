@@ -15,12 +15,11 @@
 using namespace engine;
 
 namespace {
-constexpr int kEffectZ = 98;  // the frame's touch effect
 
 int effectsOn(Node* layer) {
     int count = 0;
     for (const Ref<Node>& child : layer->getChildren())
-        if (child->getLocalZOrder() == kEffectZ) ++count;
+        if (child->getLocalZOrder() == GameScene::kEffectZ) ++count;
     return count;
 }
 }  // namespace

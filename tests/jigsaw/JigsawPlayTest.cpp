@@ -38,7 +38,7 @@ bool cached(const std::string& file) {
 int effectsOn(Node* layer) {
     int count = 0;
     for (const Ref<Node>& child : layer->getChildren())
-        if (child->getLocalZOrder() == 98) ++count;
+        if (child->getLocalZOrder() == GameScene::kEffectZ) ++count;
     return count;
 }
 }  // namespace
