@@ -17,6 +17,7 @@
 #include "Classes/Util.h"
 #include "Classes/popups/PopupBlocker.h"
 #include "Classes/popups/ToastBox.h"
+#include "catalog/GameCatalog.h"
 #include "engine/actions/Actions.h"
 #include "engine/assets/AnimationCache.h"
 #include "engine/assets/FileUtils.h"
@@ -101,10 +102,7 @@ bool GameScene::init() {
     touchLocked = false;
     isExiting = false;
 
-    char path[64];
-    std::snprintf(path, sizeof path, "game%d_%d%s/", util().gameSeries, util().gameIndex,
-                  util().langSuffix.c_str());
-    gamePath = path;
+    gamePath = GameCatalog::folder(util().gameSeries, util().gameIndex, util().langSuffix);
     engine::log("gamePath === %s", gamePath.c_str());
 
     loadSharedSheets();

@@ -3,6 +3,7 @@
 #include "Classes/CachedPictures.h"
 #include "Classes/MainScene.h"
 #include "Classes/Util.h"
+#include "catalog/GameCatalog.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MusicEffectsPlayer.h"
@@ -42,7 +43,7 @@ void LogoScene::initGameType() {
     GAME_INFO& info = util->gameInfo;
     info = GAME_INFO{};
     info.appType = 3;
-    info.gameCount = 8;
+    info.gameCount = GameCatalog::kGameCount;
     info.menuBackground = "lumbra_back.jpg";
     info.menuOverlay = "";
     info.mainSkeletonPos = {140, h - 177};

@@ -1,7 +1,9 @@
 #include "Classes/MainScene.h"
 
 #include <cstdio>
+#include <map>
 #include <string>
+#include <string_view>
 
 #include "Classes/AppConfig.h"
 #include "Classes/CachedPictures.h"
@@ -23,6 +25,7 @@
 #include "Classes/popups/CommonPopup.h"
 #include "Classes/popups/OptionPopup.h"
 #include "Classes/popups/ToastBox.h"
+#include "catalog/GameCatalog.h"
 #include "engine/actions/Animate.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
@@ -53,7 +56,7 @@ constexpr int kPopupZ = 180;
 constexpr int kLoadingZ = 185;
 constexpr int kNetworkErrorZ = 190;
 constexpr int kQuitZ = 200;  // above every notice, so the back key can always be answered
-constexpr int kGameCount = 8;
+constexpr int kGameCount = GameCatalog::kGameCount;
 constexpr float kHeaderNarrow = 112;  // pictures up to this width are scaled up to it
 constexpr float kHeaderWide = 105;    // wider ones down to this
 
@@ -381,14 +384,21 @@ void MainScene::goGame() {
 }
 
 Ref<Scene> MainScene::createGameScene(int index) {
-    // In the order of the menu's buttons.
+    // Each game's scene by its class name; the catalogue gives the menu's order.
     using Factory = Ref<Scene> (*)();
-    static const Factory games[kGameCount] = {
-        GameMusic::createScene,         GameSketchBook::createScene, GameSticker::createScene,
-        GameHiddenPic::createScene,     GameWrongPic::createScene,   GameJigsawPuzzle::createScene,
-        GameSlidingPuzzle::createScene, GameSameCard::createScene};
-    if (index < 0 || index >= kGameCount) return nullptr;
-    return games[index]();
+    static const std::map<std::string_view, Factory> factories = {
+        {"GameMusic", GameMusic::createScene},
+        {"GameSketchBook", GameSketchBook::createScene},
+        {"GameSticker", GameSticker::createScene},
+        {"GameHiddenPic", GameHiddenPic::createScene},
+        {"GameWrongPic", GameWrongPic::createScene},
+        {"GameJigsawPuzzle", GameJigsawPuzzle::createScene},
+        {"GameSlidingPuzzle", GameSlidingPuzzle::createScene},
+        {"GameSameCard", GameSameCard::createScene}};
+    const GameCatalog::Entry* game = GameCatalog::at(index);
+    if (!game) return nullptr;
+    auto factory = factories.find(game->className);
+    return factory != factories.end() ? factory->second() : nullptr;
 }
 
 // --- input ---

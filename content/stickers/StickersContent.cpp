@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/GameCatalog.h"
 #include "content/stickers/SheetScene.h"
 #include "content/stickers/StickerCharacter.h"
 #include "content/stickers/StickerLayout.h"
@@ -20,7 +21,7 @@ using content::Audio;
 using content::Output;
 using content::Sound;
 
-const std::string kFolder = "game3_2_en/";
+const std::string kFolder = GameCatalog::folderOf("stickers");
 
 std::string letters(char sheet, const char* between, char sticker) {
     return std::string(1, sheet) + between + sticker;
