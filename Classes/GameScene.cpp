@@ -593,7 +593,7 @@ void GameScene::stopEffect() {
 void GameScene::showGetItemPopup(SpriteFrame* item, int number) {
     if (number < 0) return;
     if (util().isBackSound) {
-        player().setBackgroundMusicVolume(0.35f);
+        player().setBackgroundMusicVolume(Util::kMusicVolume / 2);  // under the item's voice
         char voice[32];
         std::snprintf(voice, sizeof voice, "card_%d.mp3", number);
         AudioEngine::play2d(gamePath + voice, false, 1.0f);
@@ -641,5 +641,5 @@ void GameScene::setItemAnimation(Node* popupItem, int number) {
 }
 
 void GameScene::resumeBackgroundMusic() {
-    if (util().isBackSound) player().setBackgroundMusicVolume(0.7f);
+    if (util().isBackSound) player().setBackgroundMusicVolume(Util::kMusicVolume);
 }

@@ -6,7 +6,6 @@
 #include "catalog/GameCatalog.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/audio/MusicEffectsPlayer.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/SettingsStore.h"
@@ -35,7 +34,7 @@ bool LogoScene::init() {
 
 void LogoScene::initGameType() {
     auto* store = SettingsStore::getInstance();
-    store->setIntegerForKey("is_korean", 0);
+    store->setIntegerForKey(Util::kKoreanKey, 0);
     store->flush();
 
     Util* util = Util::getInstance();
@@ -60,9 +59,7 @@ void LogoScene::initGameType() {
     util->gameSeries = 3;
 
     // The players start at full volume; a switch stored as off must be silent from the start.
-    bool on = util->isBackSound;
-    MusicEffectsPlayer::getInstance()->setBackgroundMusicVolume(on ? 0.7f : 0.0f);
-    MusicEffectsPlayer::getInstance()->setEffectsVolume(on ? 0.8f : 0.0f);
+    util->applySoundVolumes();
 }
 
 void LogoScene::makeBg() {

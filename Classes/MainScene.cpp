@@ -44,7 +44,6 @@
 #include "engine/runtime/TransitionFade.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
-#include "engine/storage/SettingsStore.h"
 #include "engine/ui/Menu.h"
 
 using namespace engine;
@@ -211,7 +210,7 @@ void MainScene::showMaintenance() {
 }
 
 void MainScene::showUpdateNotice() {
-    bool korean = SettingsStore::getInstance()->getIntegerForKey("is_korean", 1) == 1;
+    bool korean = Util::isKorean();
     auto box = ToastBox::create(
         [](ToastBox*, int) { Util::updateApp(); },
         korean ? "새로운 버전으로 업데이트해 주세요." : "Please Update new version.",

@@ -17,15 +17,21 @@ class Util {
     static Util* getInstance();     // creates s_player on first use
     static void destroyInstance();  // tests only: the next use starts from a fresh state
 
+    // The sound switch's volumes while it is on; off, both are 0.
+    static constexpr float kMusicVolume = 0.7f;
+    static constexpr float kEffectsVolume = 0.8f;
+    // The settings key of the language: 1 (also when missing) is Korean, anything else English.
+    static constexpr const char* kKoreanKey = "is_korean";
+
     void init();
-    // Sets the sound switch, the music (0.7) and effects (0.8) volumes or both 0, and stores it.
+    // Sets the sound switch, the music and effects volumes (or both 0), and stores it.
     void setIsBackground(bool on);
     // The switch's volumes on the music-and-effects player, nothing stored: a player made
     // afresh starts at full volume, so music started with the sound off would be heard.
     void applySoundVolumes() const;
 
-    static std::string
-    getLanguage();  // "korean" when "is_korean" is 1 (the default), else "english"
+    static std::string getLanguage();  // "korean" when isKorean(), else "english"
+    static bool isKorean();            // the stored language, read anew on every call
     static std::string getImageName(const std::string& path);
     static std::string getFacePath(int n);
 
