@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "Classes/GAME_INFO.h"
+#include "Classes/InitReply.h"
 #include "Classes/PopupInfo.h"
+#include "Classes/PopupSchedule.h"
 
 class ToastBox;
 
@@ -63,15 +65,30 @@ class Util {
     int gameIndex = 0;
     ToastBox* activeToastBox = nullptr;  // not owned: the box belongs to its parent layer
 
-    std::vector<PopupInfo> popupInfos;
-    int useBanner = 0, useInterstitial = 0;
-    std::string serverLanguage;
-    int latestVersionCode = 0, activeState = 0;
-    int popupPeriod = 0, reviewPeriod = 0;
-    float serverTime = 0, popupSettingTime = 0;
-    std::string youtubeLink, youtubeImageUrl;
-    int moreViewOrder = 0;
-    std::string morePackage, moreAppleId, moreIconUrl;
+    // The values of the init reply, in one place; the names below are doors to its fields, so
+    // callers keep reading and writing util.useBanner and the like.
+    InitReply initReply;
+    PopupSchedule& popupSchedule = initReply.popups;
+
+    std::vector<PopupInfo>& popupInfos = popupSchedule.popupInfos;
+    int& useBanner = initReply.useBanner;
+    int& useInterstitial = initReply.useInterstitial;
+    std::string& serverLanguage = initReply.serverLanguage;
+    int& latestVersionCode = initReply.latestVersionCode;
+    int& activeState = initReply.activeState;
+    int& popupPeriod = popupSchedule.popupPeriod;
+    int& reviewPeriod = initReply.reviewPeriod;
+    float& serverTime = popupSchedule.serverTime;
+    float& popupSettingTime = popupSchedule.popupSettingTime;
+    std::string& youtubeLink = initReply.youtubeLink;
+    std::string& youtubeImageUrl = initReply.youtubeImageUrl;
+    int& moreViewOrder = initReply.moreViewOrder;
+    std::string& morePackage = initReply.morePackage;
+    std::string& moreAppleId = initReply.moreAppleId;
+    std::string& moreIconUrl = initReply.moreIconUrl;
+
+    Util(const Util&) = delete;  // the doors above refer to this instance's own reply
+    Util& operator=(const Util&) = delete;
 
   private:
     Util();
