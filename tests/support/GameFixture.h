@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "Classes/GameScene.h"
 #include "Classes/HostBridge.h"
 #include "Classes/Util.h"
 #include "catalog/GameCatalog.h"
@@ -42,6 +43,14 @@ class GameFixture : public ::testing::Test {
         return count;
     }
     bool played(const std::string& file) const { return plays(file) > 0; }
+
+    // The star bursts of showEffect on the game layer right now.
+    int touchEffects() const {
+        int count = 0;
+        for (const engine::Ref<engine::Node>& child : game->getChildren())
+            if (child->getLocalZOrder() == GameScene::kEffectZ) ++count;
+        return count;
+    }
 
     mutable test::Harness h;
     Game* game = nullptr;
