@@ -127,7 +127,7 @@ class GameScene : public engine::Layer, public ToastBoxDelegate {
     struct GameSetup {
         int itemKind = 0;
         int itemSlotCount = 0;
-        bool swallowTouches = true;  // claimed touches stay from listeners after the game's
+        bool swallowTouches = true;  // a touch the game claims reaches no listener after it
     };
 
     // The whole of a game's init: the frame's init, play off, touches to the onTouch* methods,
