@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "Classes/BlingBling.h"
 #include "Classes/CachedPictures.h"
+#include "Classes/FrameAnimation.h"
 #include "Classes/GameStrings.h"
 #include "Classes/MainScene.h"
 #include "Classes/MyMenuItem.h"
@@ -15,6 +17,7 @@
 #include "Classes/Util.h"
 #include "Classes/popups/PopupBlocker.h"
 #include "Classes/popups/ToastBox.h"
+#include "catalog/GameCatalog.h"
 #include "engine/actions/Actions.h"
 #include "engine/assets/AnimationCache.h"
 #include "engine/assets/FileUtils.h"
@@ -32,7 +35,6 @@
 #include "engine/runtime/TransitionFade.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
-#include "engine/scene/RenderTexture.h"
 #include "engine/scene/SkeletonAnimation.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
@@ -41,6 +43,15 @@ using namespace engine;
 
 namespace {
 constexpr int kMaxItems = 10;  // size of collectedItems
+
+// Item slots run along the top from the left, the pause button sits in the top-right corner.
+constexpr float kCornerInset = 40;
+constexpr float kSlotStep = 75;
+constexpr Vec2 kEndingHomeFromTopLeft{60, 48};
+constexpr float kEndingTextY = 120, kEndingTextYWithoutSlots = 20;
+// The pause panel's buttons: x, and y from the panel's middle.
+constexpr Vec2 kPanelHome{59.5f, 0}, kPanelSound{150.5f, -11.5f}, kPanelClose{243.5f, 0};
+constexpr float kPanelSoundScale = 1.3f;
 
 struct ItemScales {
     float popup, slot, endingRow;
@@ -63,18 +74,6 @@ MusicEffectsPlayer& player() {
 
 void playUiSound(const char* file) {
     if (util().isBackSound) AudioEngine::play2d(file, false, 1.0f);
-}
-
-// Frames missing from the cache are left out (the cache logs them).
-void cacheAnimation(const std::vector<std::string>& frameNames, float delay, int loops,
-                    const std::string& name) {
-    std::vector<Ref<SpriteFrame>> frames;
-    for (const std::string& frameName : frameNames) {
-        if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName))
-            frames.emplace_back(frame);
-    }
-    AnimationCache::getInstance()->addAnimation(Animation::create(std::move(frames), delay, loops),
-                                                name);
 }
 
 // The whole tree: a timed step pending on a deep node (a game's pieces sit four levels down)
@@ -103,10 +102,7 @@ bool GameScene::init() {
     touchLocked = false;
     isExiting = false;
 
-    char path[64];
-    std::snprintf(path, sizeof path, "game%d_%d%s/", util().gameSeries, util().gameIndex,
-                  util().langSuffix.c_str());
-    gamePath = path;
+    gamePath = GameCatalog::folder(util().gameSeries, util().gameIndex, util().langSuffix);
     engine::log("gamePath === %s", gamePath.c_str());
 
     loadSharedSheets();
@@ -121,15 +117,26 @@ bool GameScene::init() {
     return true;
 }
 
+bool GameScene::initAndPlay(const GameSetup& setup) {
+    itemKind = setup.itemKind;
+    itemSlotCount = setup.itemSlotCount;
+    if (!GameScene::init()) return false;
+    playEnabled = false;
+    listenToTouches(setup.swallowTouches);
+    addInfo();
+    initOpeningScene(nullptr);
+    return true;
+}
+
 void GameScene::loadSharedSheets() {
     auto* frames = SpriteFrameCache::getInstance();
     frames->addSpriteFramesWithFile("img_box.plist", "img_box.png");
-    cacheAnimation({"load_1.png", "load_2.png", "load_3.png", "load_2.png"}, 0.2f, -1, "load_anim");
+    FrameAnimation::cacheLoading();
     frames->addSpriteFramesWithFile("img_effect.plist", "img_effect.png");
     std::vector<std::string> stars;
     for (int i = 0; i < 10; ++i)
         stars.push_back("effectStar" + std::to_string(i) + ".png");
-    cacheAnimation(stars, 0.05f, 1, "effect_anim");
+    FrameAnimation::cache(stars, 0.05f, 1, "effect_anim");
 }
 
 void GameScene::readStrings() {
@@ -155,11 +162,12 @@ void GameScene::readStrings() {
 
 void GameScene::addItemSlots() {
     auto layer = Layer::create();
-    addChild(layer, 12);
+    addChild(layer, kItemSlotsZ);
     cardLayer = layer.get();
     for (int i = 0; i < itemSlotCount; ++i) {
         auto slot = Sprite::createWithSpriteFrameName("item_slot.png");
-        slot->setPosition(40.0f + 75.0f * static_cast<float>(i), visibleSize.height - 40);
+        slot->setPosition(kCornerInset + kSlotStep * static_cast<float>(i),
+                          visibleSize.height - kCornerInset);
         cardLayer->addChild(slot, 0, i);
     }
 }
@@ -167,39 +175,30 @@ void GameScene::addItemSlots() {
 void GameScene::addPauseButton() {
     auto button =
         MyMenuItem::create("option.png", [this](Object* sender) { menuStopCallback(sender); });
-    button->setPosition(visibleSize.width - 40, visibleSize.height - 40);
+    button->setPosition(visibleSize.width - kCornerInset, visibleSize.height - kCornerInset);
     auto menu = Menu::create(button);
     menu->setPosition(0, 0);
-    addChild(menu, 10);
+    addChild(menu, kPauseButtonZ);
     optionMenu = menu.get();
 }
 
-void GameScene::initOpeningScene(Node* node) {
+// This series has no opening scene: play starts at once, the pause button is live and no
+// opening narration is due.
+void GameScene::initOpeningScene(Node* /*openingNode*/) {
     backKeyEnabled = false;
     runAction(after(2.0f, [this] { backKeyEnabled = true; }));
     if (endingLayer) {
         endingLayer->removeFromParent();
         endingLayer = nullptr;
     }
-    runAction(after(2.0f, [this] { startNarration(); }));
-    if (node && node->getParent()) node->getParent()->removeFromParentAndCleanup(true);
-
-    optionMenu->setEnabled(false);
     isEnding = false;
     isPaused = false;
-    inCutScene = true;
-    collectedCount = 0;
-
-    // Series 3 has no opening scene: play starts at once.
     inCutScene = false;
+    collectedCount = 0;
     optionMenu->setEnabled(true);
     util().applySoundVolumes();  // with the sound off it plays silently, ready to be switched on
     player().playBackgroundMusic("sound/play0.mp3", true);
     directPlay();
-}
-
-void GameScene::startNarration() {
-    if (inCutScene) playNarration(gamePath + "narr_op.mp3");
 }
 
 void GameScene::endingNarration() {
@@ -216,7 +215,7 @@ void GameScene::initEndingScene() {
     optionMenu->setEnabled(false);
 
     auto layer = LayerColor::create(Color4B{0, 0, 0, 255});
-    addChild(layer, 99);
+    addChild(layer, kEndingZ);
     endingLayer = layer.get();
     auto picture = Sprite::create(gamePath + "ed.jpg");
     picture->setPosition(visibleSize.width / 2, visibleSize.height / 2);
@@ -224,41 +223,9 @@ void GameScene::initEndingScene() {
     picture->runAction(FadeIn::create(1.0f));
     endingLayer->addChild(picture, 0);
 
-    if (util().gameSeries == 3 && util().gameIndex == 1) addEndingPicture(picture);
+    addEndingPicture(picture);
     if (edFaceIndex >= 0) addEndingFace(picture);
     addEndingTextAndButtons();
-}
-
-// The sketch book's ending: the finished drawing in a frame with turning light and confetti.
-void GameScene::addEndingPicture(Node* picture) {
-    float h = visibleSize.height;
-    Vec2 centre{visibleSize.width / 2, visibleSize.height / 2};
-    auto light = Sprite::create(gamePath + "ed_a.png");
-    light->setPosition(512, h - 266);
-    light->runAction(RepeatForever::create(RotateBy::create(4.0f, 360)));
-    picture->addChild(light);
-    if (savedPicture) {
-        savedPicture->setScale(0.68359375f);
-        savedPicture->setPosition(512, h - 266);
-        if (savedPicture->getParent()) savedPicture->removeFromParentAndCleanup(false);
-        picture->addChild(savedPicture, 1);
-    }
-    auto frame = Sprite::create(gamePath + "ed_b.png");
-    frame->setPosition(512, h - 294);
-    picture->addChild(frame, 2);
-    auto addSkeleton = [&](const std::string& name, int z) {
-        auto skeleton = SkeletonAnimation::createWithJsonFile(gamePath + name + ".json",
-                                                              gamePath + name + ".atlas");
-        skeleton->setPosition(centre);
-        skeleton->setAnimation(0, "1", true);
-        picture->addChild(skeleton, z);
-    };
-    addSkeleton("ed_c-f", 3);
-    addSkeleton("ed_falling", 4);
-    auto curtain = LayerColor::create(Color4B{0, 0, 0, 255}, visibleSize.width, visibleSize.height);
-    curtain->runAction(Sequence::create(FadeOut::create(1.0f), RemoveSelf::create()));
-    picture->addChild(curtain, 10);
-    playEffect(gamePath + "snd_good.mp3", false);
 }
 
 void GameScene::addEndingFace(Node* picture) {
@@ -294,11 +261,13 @@ void GameScene::addEndingFace(Node* picture) {
 void GameScene::addEndingTextAndButtons() {
     auto text = Label::createWithTTF(edText, "myfont.ttf", 36, {}, TextHAlign::Center);
     text->setAnchorPoint({0.5f, 0});
-    text->setPosition(visibleSize.width / 2, itemSlotCount == 0 ? 20.0f : 120.0f);
+    text->setPosition(visibleSize.width / 2,
+                      itemSlotCount == 0 ? kEndingTextYWithoutSlots : kEndingTextY);
     text->enableOutline(Color4B{0, 0, 0, 255}, 2);
     text->enableShadow(Color4B{0, 0, 0, 255}, {0, -3});
     text->setLineHeight(45);
     endingLayer->addChild(text, 1, 2);
+    endingText_ = text.get();
 
     auto restart = MenuItem::create({visibleSize.width, visibleSize.height - 100},
                                     [this](Object* sender) { menuReStartCallback(sender); });
@@ -309,7 +278,7 @@ void GameScene::addEndingTextAndButtons() {
                                         })));
     auto home =
         MyMenuItem::create("home.png", [this](Object* sender) { menuConfirmExitCallback(sender); });
-    home->setPosition(60, visibleSize.height - 48);
+    home->setPosition(kEndingHomeFromTopLeft.x, visibleSize.height - kEndingHomeFromTopLeft.y);
     auto menu = Menu::create(restart, home);
     menu->setPosition(0, 0);
     endingLayer->addChild(menu, 2);
@@ -317,7 +286,10 @@ void GameScene::addEndingTextAndButtons() {
     auto itemMenu = Menu::create();
     itemMenu->setPosition(0, 0);
     endingLayer->addChild(itemMenu, 3, 0);
-    endingLayer->addChild(Layer::create(), 0, 1);
+    endingItemMenu_ = itemMenu.get();
+    auto itemRow = Layer::create();
+    endingLayer->addChild(itemRow, 0, 1);
+    endingItemRow_ = itemRow.get();
 }
 
 void GameScene::menuRestartEnableCallback(Node* node) {
@@ -330,11 +302,9 @@ void GameScene::menuReStartCallback(Object* /*sender*/) {
     stopEffect();
     playEffect("sound/game_base_5.mp3", false);
     if (endingLayer) {
-        if (auto* itemMenu = dynamic_cast<Menu*>(endingLayer->getChildByTag(0)))
-            itemMenu->setEnabled(false);
-        for (int tag : {0, 1, 2}) {
-            if (Node* child = endingLayer->getChildByTag(tag)) child->setVisible(false);
-        }
+        endingItemMenu_->setEnabled(false);
+        for (Node* child : {static_cast<Node*>(endingItemMenu_), endingItemRow_, endingText_})
+            child->setVisible(false);
     }
     exitGame();  // the sketch book is the only game with an ending
 }
@@ -346,7 +316,7 @@ void GameScene::menuConfirmExitCallback(Object* /*sender*/) {
     auto box = ToastBox::create(stringTable["ask_exit"].c_str(), stringTable["no"].c_str(),
                                 stringTable["yes"].c_str(), true);
     box->delegate = this;
-    addChild(box, 100);
+    addChild(box, kQuestionZ);
 }
 
 void GameScene::exitGame() {
@@ -403,6 +373,34 @@ Ref<SkeletonAnimation> GameScene::successAnimation(const std::string& jsonFile,
     return animation;
 }
 
+BlingBling* GameScene::addSparkle(Node& parent, const Vec2& at, const SparkleLook& look) {
+    auto sparkle = BlingBling::create(look.area);
+    sparkle->setAnchorPoint({0.5f, 0.5f});
+    sparkle->setPosition(at);
+    sparkle->setScale(look.twinkleScale);
+    sparkle->setIdx(look.style);
+    sparkle->setImg();
+    sparkle->blingAction();
+    if (look.lifetime > 0)
+        sparkle->runAction(
+            Sequence::create(DelayTime::create(look.lifetime), RemoveSelf::create()));
+    parent.addChild(sparkle, kSparkleZ);
+    return sparkle.get();
+}
+
+void GameScene::fadeAll(Node* node, bool fadeOut, float seconds) {
+    if (!node) return;
+    node->runAction(FadeTo::create(seconds, fadeOut ? 0 : 255));
+    for (const Ref<Node>& child : node->getChildren())
+        fadeAll(child.get(), fadeOut, seconds);
+}
+
+void GameScene::fadeAwayAbove(Node& old) {
+    old.setLocalZOrder(old.getLocalZOrder() + 1);
+    old.runAction(Sequence::create(CallFuncN::create([](Node* n) { fadeAll(n, true, 1.0f); }),
+                                   DelayTime::create(1.0f), RemoveSelf::create()));
+}
+
 void GameScene::forgetPicture(const std::string& file) {
     if (!file.empty()) TextureCache::getInstance()->removeTextureForKey(file);
 }
@@ -456,7 +454,8 @@ void GameScene::menuStopCallback(Object* /*sender*/) {
 
 void GameScene::addPausePanel() {
     auto dim = LayerColor::create(Color4B{0, 0, 0, 150});
-    addChild(dim, 101);
+    addChild(dim, kPausePanelZ);
+    pausePanel_ = dim.get();
     PopupBlocker::blockTouchesBeneath(*dim);  // play beneath the panel gets no touch
     auto panel = Sprite::createWithSpriteFrameName("edit_box.png");
     panel->setPosition(visibleSize.width / 2, visibleSize.height / 2);
@@ -464,14 +463,14 @@ void GameScene::addPausePanel() {
     float h = panel->getContentSize().height;
 
     auto home = MyMenuItem::create("home.png", [this](Object* item) { menuExitCallback(item); });
-    home->setPosition(59.5f, h / 2);
+    home->setPosition(kPanelHome.x, h / 2 + kPanelHome.y);
     auto sound = MyMenuItem::create(util().isBackSound ? "edit_1.png" : "edit_1_1.png",
                                     [this](Object* item) { menuSoundCallback(item); });
-    sound->setPosition(150.5f, h / 2 - 11.5f);
-    sound->setScale(1.3f);
+    sound->setPosition(kPanelSound.x, h / 2 + kPanelSound.y);
+    sound->setScale(kPanelSoundScale);
     auto close =
         MyMenuItem::create("cancel.png", [this](Object* item) { menuResumeCallback(item); });
-    close->setPosition(243.5f, h / 2);
+    close->setPosition(kPanelClose.x, h / 2 + kPanelClose.y);
     pauseResumeItem = close.get();
     auto menu = Menu::create(home, sound, close);
     menu->setPosition(0, 0);
@@ -484,13 +483,11 @@ void GameScene::menuResumeCallback(Object* item) {
     resumePausedSounds();
     optionMenu->setEnabled(true);
 
-    // The close button sits in a menu on the panel on the dim layer.
-    auto* node = dynamic_cast<Node*>(item);
-    Node* dim = node && node->getParent() && node->getParent()->getParent()
-                    ? node->getParent()->getParent()->getParent()
-                    : nullptr;
-    if (node == pauseResumeItem) pauseResumeItem = nullptr;
-    if (dim) dim->removeFromParentAndCleanup(true);
+    if (item == pauseResumeItem) pauseResumeItem = nullptr;
+    if (pausePanel_) {
+        pausePanel_->removeFromParentAndCleanup(true);
+        pausePanel_ = nullptr;
+    }
 
     Director::getInstance()->getScheduler()->resumeTargets(pausedTargets_);
     pausedTargets_.clear();
@@ -561,7 +558,7 @@ void GameScene::showEffect(const Vec2& point) {
     auto star = Sprite::create();
     star->setPosition(point);
     star->setScale(1.2f);
-    addChild(star, 98);
+    addChild(star, kEffectZ);
     Animation* animation = AnimationCache::getInstance()->getAnimation("effect_anim");
     if (!animation) {
         removeSprite(star.get());
@@ -596,14 +593,14 @@ void GameScene::stopEffect() {
 void GameScene::showGetItemPopup(SpriteFrame* item, int number) {
     if (number < 0) return;
     if (util().isBackSound) {
-        player().setBackgroundMusicVolume(0.35f);
+        player().setBackgroundMusicVolume(Util::kMusicVolume / 2);  // under the item's voice
         char voice[32];
         std::snprintf(voice, sizeof voice, "card_%d.mp3", number);
         AudioEngine::play2d(gamePath + voice, false, 1.0f);
         AudioEngine::play2d("sound/game_base_3.mp3", false, 1.0f);
     }
     auto layer = Layer::create();
-    addChild(layer, 100);
+    addChild(layer, kItemPopupZ);
     Vec2 centre{visibleSize.width / 2, visibleSize.height / 2};
     auto light = Sprite::createWithSpriteFrameName("light.png");
     light->setPosition(centre);
@@ -644,5 +641,5 @@ void GameScene::setItemAnimation(Node* popupItem, int number) {
 }
 
 void GameScene::resumeBackgroundMusic() {
-    if (util().isBackSound) player().setBackgroundMusicVolume(0.7f);
+    if (util().isBackSound) player().setBackgroundMusicVolume(Util::kMusicVolume);
 }

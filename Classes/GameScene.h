@@ -2,8 +2,9 @@
 // The layer every mini-game derives from. It loads the shared sprite sheets, animations and
 // texts, reads the game's strings file, shows the pause button and answers the back key,
 // starts play, builds the ending scene for the game that has one, hands out reward items and
-// returns to the main menu. Games set itemKind and itemSlotCount, call GameScene::init()
-// first in their init and initOpeningScene(nullptr) last, and override directPlay/gameBegin.
+// returns to the main menu. A game's init is one call of initAndPlay with what is its own
+// (item kind and slots, whether its touches swallow); it overrides addInfo for its content and
+// directPlay/gameBegin for its rounds.
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,11 +21,12 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 
+class BlingBling;
+
 namespace engine {
 class FiniteTimeAction;
 class Menu;
 class MenuItem;
-class RenderTexture;
 class SkeletonAnimation;
 class SpriteFrame;
 class Touch;
@@ -32,14 +34,27 @@ class Touch;
 
 class GameScene : public engine::Layer, public ToastBoxDelegate {
   public:
+    // The frame's z orders on the game layer, from the pause button up to the sparkles.
+    static constexpr int kPauseButtonZ = 10;
+    static constexpr int kItemSlotsZ = 12;
+    static constexpr int kEffectZ = 98;  // showEffect's star burst
+    static constexpr int kEndingZ = 99;
+    static constexpr int kQuestionZ = 100;   // the exit question
+    static constexpr int kItemPopupZ = 100;  // a reward item popping up
+    static constexpr int kPausePanelZ = 101;
+    static constexpr int kSparkleZ = 199;  // sparkles above everything of a game's own layer
+
     // --- lifecycle ---
-    bool init() override;                       // shared set-up; false when the layer fails
-    void initOpeningScene(engine::Node* node);  // starts play; games pass null
-    virtual void directPlay() {}                // games set isPlaying and call gameBegin()
+    bool init() override;  // shared set-up; false when the layer fails
+    // Starts play. The node would be an opening scene's layer, which this series does not have:
+    // games pass null and it is not looked at.
+    void initOpeningScene(engine::Node* openingNode);
+    virtual void directPlay() {}  // games set isPlaying and call gameBegin()
     virtual void gameBegin() {}
     void initEndingScene();  // the sketch book's ending
     void endingNarration();
-    void startNarration();
+    // The opening's narration, which no opening of this series has: it does nothing.
+    void startNarration() {}
     void menuReStartCallback(engine::Object* sender);
     void menuRestartEnableCallback(engine::Node* node);
     void menuConfirmExitCallback(engine::Object* sender);  // asks whether to leave
@@ -78,6 +93,10 @@ class GameScene : public engine::Layer, public ToastBoxDelegate {
     StringTable::Map stringTable;  // texts of the shared string table
     std::string gamePath;          // "game%d_%d%s/": the folder of every per-game file
     engine::Size visibleSize;
+    const engine::Size& winSize = visibleSize;  // the games' name: window and visible area agree
+    bool playEnabled = false;  // the game's rounds take touches; off until the first is ready
+    // The strings file's texts and faces. The op* ones describe an opening, which this series
+    // does not show: they are read and kept, the ending uses the ed* ones.
     std::string opText, edText;
     engine::Vec2 opPos, opSubPos, edFacePos;
     int opFaceWidth = 0, opSubFaceWidth = 0, edFaceWidth = 0;  // negative: mirrored
@@ -99,12 +118,29 @@ class GameScene : public engine::Layer, public ToastBoxDelegate {
     int itemSlotCount = 0;                // number of item slots, set before init
     engine::Node* endingLayer = nullptr;  // child while the ending is shown
     bool backKeyEnabled = false;          // true 2 s after play starts
-    engine::Ref<engine::RenderTexture> savedPicture;  // the sketch book's finished drawing
 
     GameScene();
     ~GameScene() override;
 
   protected:
+    // What tells one game's set-up from another's.
+    struct GameSetup {
+        int itemKind = 0;
+        int itemSlotCount = 0;
+        bool swallowTouches = true;  // a touch the game claims reaches no listener after it
+    };
+
+    // The whole of a game's init: the frame's init, play off, touches to the onTouch* methods,
+    // the game's addInfo, then play starts (initOpeningScene). False when the layer fails.
+    bool initAndPlay(const GameSetup& setup);
+
+    // The game's own data and content, built once before play starts.
+    virtual void addInfo() {}
+
+    // A game with an ending puts its own picture on the ending's "ed.jpg" sprite here; the
+    // sketch book shows its finished drawing. By default the ending shows "ed.jpg" alone.
+    virtual void addEndingPicture(engine::Node* /*picture*/) {}
+
     // Waits delay seconds, then calls call.
     static engine::Ref<engine::FiniteTimeAction> after(float delay, std::function<void()> call);
 
@@ -124,6 +160,27 @@ class GameScene : public engine::Layer, public ToastBoxDelegate {
                                                             const std::string& atlasFile,
                                                             const engine::Vec2& centre);
 
+    // How a sparkle looks: style 2 bursts stars out from the centre of area, style 1 twinkles
+    // them over it (twinkleScale sizes those stars). It removes itself after lifetime seconds;
+    // with 0 it stays as long as its parent.
+    struct SparkleLook {
+        engine::Size area;
+        int style = 2;
+        float twinkleScale = 1.0f;
+        float lifetime = 2.0f;
+    };
+
+    // A sparkle centred at `at` on parent, at kSparkleZ: what a find, a snap or a match shows.
+    static BlingBling* addSparkle(engine::Node& parent, const engine::Vec2& at,
+                                  const SparkleLook& look);
+
+    // Fades node and every node beneath it to transparent (fadeOut) or opaque over seconds.
+    static void fadeAll(engine::Node* node, bool fadeOut, float seconds);
+
+    // A finished round's layer leaves: it moves one z order up, over the next round's layer
+    // built beside it, fades out with everything on it over 1 s and removes itself.
+    static void fadeAwayAbove(engine::Node& old);
+
     // Drops a finished round's picture from the texture cache by its file name; a round that
     // showed none leaves the name empty, and nothing happens.
     static void forgetPicture(const std::string& file);
@@ -141,12 +198,16 @@ class GameScene : public engine::Layer, public ToastBoxDelegate {
     void readStrings();
     void addItemSlots();
     void addPauseButton();
-    void addEndingPicture(engine::Node* picture);
     void addEndingFace(engine::Node* picture);
     void addEndingTextAndButtons();
     void addPausePanel();
     void resumePausedSounds();
     void resumeEngineSounds();
 
+    engine::Node* pausePanel_ = nullptr;  // the dim layer holding the panel, while it is open
+    // The ending's item row (tag 1), its menu (tag 0) and its text (tag 2), while it is shown.
+    engine::Node* endingItemRow_ = nullptr;
+    engine::Menu* endingItemMenu_ = nullptr;
+    engine::Node* endingText_ = nullptr;
     std::set<void*> pausedTargets_;  // what the pause panel stopped, resumed when it goes
 };

@@ -5,9 +5,9 @@
 #include "Classes/MainScene.h"
 #include "Classes/Util.h"
 #include "Classes/popups/PrivacyPopupScene.h"
+#include "catalog/GameCatalog.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/audio/MusicEffectsPlayer.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/SettingsStore.h"
@@ -31,7 +31,7 @@ bool LogoScene::init() {
 
 void LogoScene::initGameType() {
     auto* store = SettingsStore::getInstance();
-    store->setIntegerForKey("is_korean", 0);
+    store->setIntegerForKey(Util::kKoreanKey, 0);
     store->flush();
 
     Util* util = Util::getInstance();
@@ -39,7 +39,7 @@ void LogoScene::initGameType() {
     GAME_INFO& info = util->gameInfo;
     info = GAME_INFO{};
     info.appType = 3;
-    info.gameCount = 8;
+    info.gameCount = GameCatalog::kGameCount;
     info.menuBackground = "lumbra_back.jpg";
     info.menuOverlay = "";
     info.mainSkeletonPos = {140, h - 177};
@@ -56,9 +56,7 @@ void LogoScene::initGameType() {
     util->gameSeries = 3;
 
     // The players start at full volume; a switch stored as off must be silent from the start.
-    bool on = util->isBackSound;
-    MusicEffectsPlayer::getInstance()->setBackgroundMusicVolume(on ? 0.7f : 0.0f);
-    MusicEffectsPlayer::getInstance()->setEffectsVolume(on ? 0.8f : 0.0f);
+    util->applySoundVolumes();
 }
 
 void LogoScene::makeBg() {

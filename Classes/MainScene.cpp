@@ -1,12 +1,15 @@
 #include "Classes/MainScene.h"
 
 #include <cstdio>
+#include <map>
 #include <string>
+#include <string_view>
 
 #include "Classes/AppConfig.h"
 #include "Classes/CachedPictures.h"
 #include "Classes/CommonRPC.h"
 #include "Classes/HostBridge.h"
+#include "Classes/FrameAnimation.h"
 #include "Classes/MenuLandscape.h"
 #include "Classes/MyMenuItem.h"
 #include "Classes/ScaleMenuItem.h"
@@ -23,6 +26,7 @@
 #include "Classes/popups/CommonPopup.h"
 #include "Classes/popups/OptionPopup.h"
 #include "Classes/popups/ToastBox.h"
+#include "catalog/GameCatalog.h"
 #include "engine/actions/Animate.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
@@ -40,7 +44,6 @@
 #include "engine/runtime/TransitionFade.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
-#include "engine/storage/SettingsStore.h"
 #include "engine/ui/Menu.h"
 
 using namespace engine;
@@ -52,7 +55,7 @@ constexpr int kPopupZ = 180;
 constexpr int kLoadingZ = 185;
 constexpr int kNetworkErrorZ = 190;
 constexpr int kQuitZ = 200;  // above every notice, so the back key can always be answered
-constexpr int kGameCount = 8;
+constexpr int kGameCount = GameCatalog::kGameCount;
 constexpr float kHeaderNarrow = 112;  // pictures up to this width are scaled up to it
 constexpr float kHeaderWide = 105;    // wider ones down to this
 
@@ -123,13 +126,7 @@ void MainScene::loadResources() {
     frames->addSpriteFramesWithFile(sheet + ".plist", sheet + ".png");
     frames->addSpriteFramesWithFile("img_box.plist", "img_box.png");
     frames->addSpriteFramesWithFile("img_icon.plist", "img_icon.png");
-
-    std::vector<Ref<SpriteFrame>> loading;
-    for (const char* name : {"load_1.png", "load_2.png", "load_3.png", "load_2.png"}) {
-        if (SpriteFrame* frame = frames->getSpriteFrameByName(name)) loading.emplace_back(frame);
-    }
-    // A loop count of -1 plays for as long as the loading layer is shown.
-    AnimationCache::getInstance()->addAnimation(Animation::create(loading, 0.2f, -1), "load_anim");
+    FrameAnimation::cacheLoading();  // plays for as long as the loading layer is shown
 }
 
 void MainScene::makeBg() {
@@ -213,7 +210,7 @@ void MainScene::showMaintenance() {
 }
 
 void MainScene::showUpdateNotice() {
-    bool korean = SettingsStore::getInstance()->getIntegerForKey("is_korean", 1) == 1;
+    bool korean = Util::isKorean();
     auto box = ToastBox::create(
         [](ToastBox*, int) { Util::updateApp(); },
         korean ? "새로운 버전으로 업데이트해 주세요." : "Please Update new version.",
@@ -390,14 +387,21 @@ void MainScene::goGame() {
 }
 
 Ref<Scene> MainScene::createGameScene(int index) {
-    // In the order of the menu's buttons.
+    // Each game's scene by its class name; the catalogue gives the menu's order.
     using Factory = Ref<Scene> (*)();
-    static const Factory games[kGameCount] = {
-        GameMusic::createScene,         GameSketchBook::createScene, GameSticker::createScene,
-        GameHiddenPic::createScene,     GameWrongPic::createScene,   GameJigsawPuzzle::createScene,
-        GameSlidingPuzzle::createScene, GameSameCard::createScene};
-    if (index < 0 || index >= kGameCount) return nullptr;
-    return games[index]();
+    static const std::map<std::string_view, Factory> factories = {
+        {"GameMusic", GameMusic::createScene},
+        {"GameSketchBook", GameSketchBook::createScene},
+        {"GameSticker", GameSticker::createScene},
+        {"GameHiddenPic", GameHiddenPic::createScene},
+        {"GameWrongPic", GameWrongPic::createScene},
+        {"GameJigsawPuzzle", GameJigsawPuzzle::createScene},
+        {"GameSlidingPuzzle", GameSlidingPuzzle::createScene},
+        {"GameSameCard", GameSameCard::createScene}};
+    const GameCatalog::Entry* game = GameCatalog::at(index);
+    if (!game) return nullptr;
+    auto factory = factories.find(game->className);
+    return factory != factories.end() ? factory->second() : nullptr;
 }
 
 // --- input ---

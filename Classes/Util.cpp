@@ -61,12 +61,16 @@ void Util::setIsBackground(bool on) {
 
 void Util::applySoundVolumes() const {
     auto* player = engine::MusicEffectsPlayer::getInstance();
-    player->setBackgroundMusicVolume(isBackSound ? 0.7f : 0.0f);
-    player->setEffectsVolume(isBackSound ? 0.8f : 0.0f);
+    player->setBackgroundMusicVolume(isBackSound ? kMusicVolume : 0.0f);
+    player->setEffectsVolume(isBackSound ? kEffectsVolume : 0.0f);
 }
 
 std::string Util::getLanguage() {
-    return store().getIntegerForKey("is_korean", 1) == 1 ? "korean" : "english";
+    return isKorean() ? "korean" : "english";
+}
+
+bool Util::isKorean() {
+    return store().getIntegerForKey(kKoreanKey, 1) == 1;
 }
 
 std::string Util::getImageName(const std::string& path) {

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "Classes/GAME_INFO.h"
+#include "Classes/InitReply.h"
 #include "Classes/PopupInfo.h"
+#include "Classes/PopupSchedule.h"
 
 class ToastBox;
 
@@ -18,15 +20,21 @@ class Util {
     static Util* getInstance();     // creates s_player on first use
     static void destroyInstance();  // tests only: the next use starts from a fresh state
 
+    // The sound switch's volumes while it is on; off, both are 0.
+    static constexpr float kMusicVolume = 0.7f;
+    static constexpr float kEffectsVolume = 0.8f;
+    // The settings key of the language: 1 (also when missing) is Korean, anything else English.
+    static constexpr const char* kKoreanKey = "is_korean";
+
     void init();
-    // Sets the sound switch, the music (0.7) and effects (0.8) volumes or both 0, and stores it.
+    // Sets the sound switch, the music and effects volumes (or both 0), and stores it.
     void setIsBackground(bool on);
     // The switch's volumes on the music-and-effects player, nothing stored: a player made
     // afresh starts at full volume, so music started with the sound off would be heard.
     void applySoundVolumes() const;
 
-    static std::string
-    getLanguage();  // "korean" when "is_korean" is 1 (the default), else "english"
+    static std::string getLanguage();  // "korean" when isKorean(), else "english"
+    static bool isKorean();            // the stored language, read anew on every call
     static std::string getImageName(const std::string& path);
     static std::string getFacePath(int n);
 
@@ -61,16 +69,32 @@ class Util {
     int gameIndex = 0;
     ToastBox* activeToastBox = nullptr;  // not owned: the box belongs to its parent layer
 
-    std::vector<PopupInfo> popupInfos;
-    int useBanner = 0, useInterstitial = 0;
-    std::string serverLanguage;
-    int latestVersionCode = 0, activeState = 0;
-    int popupPeriod = 0, reviewPeriod = 0;
-    float serverTime = 0, popupSettingTime = 0;
-    std::string youtubeLink, youtubeImageUrl;
-    int moreViewOrder = 0;
-    std::string morePackage, moreAppleId, moreIconUrl;
+    // The values of the init reply, in one place; the names below are doors to its fields, so
+    // callers keep reading and writing util.useBanner and the like.
+    InitReply initReply;
+    PopupSchedule& popupSchedule = initReply.popups;
+
+    std::vector<PopupInfo>& popupInfos = popupSchedule.popupInfos;
+    int& useBanner = initReply.useBanner;
+    int& useInterstitial = initReply.useInterstitial;
+    std::string& serverLanguage = initReply.serverLanguage;
+    int& latestVersionCode = initReply.latestVersionCode;
+    int& activeState = initReply.activeState;
+    int& popupPeriod = popupSchedule.popupPeriod;
+    int& reviewPeriod = initReply.reviewPeriod;
+    float& serverTime = popupSchedule.serverTime;
+    float& popupSettingTime = popupSchedule.popupSettingTime;
+    std::string& youtubeLink = initReply.youtubeLink;
+    std::string& youtubeImageUrl = initReply.youtubeImageUrl;
+    int& moreViewOrder = initReply.moreViewOrder;
+    std::string& morePackage = initReply.morePackage;
+    std::string& moreAppleId = initReply.moreAppleId;
+    std::string& moreIconUrl = initReply.moreIconUrl;
+
     bool parentalGate = true;  // "parental_gate" of "status_info"; only 0 switches it off
+
+    Util(const Util&) = delete;  // the doors above refer to this instance's own reply
+    Util& operator=(const Util&) = delete;
 
   private:
     Util();

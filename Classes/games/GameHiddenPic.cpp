@@ -5,14 +5,12 @@
 #include <cstdlib>
 #include <random>
 
-#include "Classes/BlingBling.h"
 #include "engine/actions/Actions.h"
 #include "engine/actions/Ease.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/base/Log.h"
-#include "engine/base/WallClock.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/LayerColor.h"
@@ -40,16 +38,7 @@ Ref<Scene> GameHiddenPic::createScene() {
 }
 
 bool GameHiddenPic::init() {
-    itemKind = 0;
-    itemSlotCount = 0;
-    if (!GameScene::init()) return false;
-    std::srand(static_cast<unsigned>(WallClock::now()));
-    playEnabled = false;
-
-    listenToTouches(false);
-    addInfo();
-    initOpeningScene(nullptr);
-    return true;
+    return initAndPlay({.itemKind = 0, .swallowTouches = false});
 }
 
 std::string GameHiddenPic::pictureFile(int picture) const {
@@ -186,7 +175,7 @@ void GameHiddenPic::findItem(size_t index) {
     const ItemDataH item = itemsLeft[index];
     const Vec2 centre{item.x, item.y};
     playEffect("sound/ui_base_4.mp3", false);
-    addSparkle(centre);
+    addSparkle(*pictureLayer, centre, {.area = {70, 70}});
     auto mark = Sprite::createWithSpriteFrameName("hidden_c_1.png");
     mark->setPosition(centre);
     pictureLayer->addChild(mark);
@@ -207,17 +196,6 @@ void GameHiddenPic::findItem(size_t index) {
         playEnabled = false;
         runAction(after(0.5f, [this] { restartHiddenPic(); }));
     }
-}
-
-void GameHiddenPic::addSparkle(const Vec2& at) {
-    auto sparkle = BlingBling::create({70, 70});
-    sparkle->setAnchorPoint({0.5f, 0.5f});
-    sparkle->setPosition(at);
-    sparkle->setIdx(2);
-    sparkle->setImg();
-    sparkle->blingAction();
-    sparkle->runAction(Sequence::create(DelayTime::create(2.0f), RemoveSelf::create()));
-    pictureLayer->addChild(sparkle, kSparkleZ);
 }
 
 void GameHiddenPic::showMiss(const Vec2& at) {

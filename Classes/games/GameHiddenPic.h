@@ -25,7 +25,6 @@ class GameHiddenPic : public GameScene {
     static constexpr int kMissMarkZ = 3;
     static constexpr int kCurtainZ = 100;
     static constexpr int kEndingZ = 101;
-    static constexpr int kSparkleZ = 199;
 
     static engine::Ref<engine::Scene> createScene();
 
@@ -33,7 +32,7 @@ class GameHiddenPic : public GameScene {
     void directPlay() override;  // narration after 1 s; the first picture at once
     void gameBegin() override;   // frees the last picture, builds the current one
 
-    void addInfo();  // sprite sheet, shuffled order, every data file
+    void addInfo() override;  // sprite sheet, shuffled order, every data file
     void makeBg();
     void setPlayEnable(bool enabled);
     void restartHiddenPic();  // ending, then the next picture drops in
@@ -52,7 +51,6 @@ class GameHiddenPic : public GameScene {
     std::vector<engine::Ref<engine::Sprite>> itemIcons;  // icons of the things still to find
     std::vector<ItemDataH> itemsLeft;                    // things of this picture still to find
     int orderIndex = 0;
-    bool playEnabled = false;
     engine::Size screenSize;
 
   private:
@@ -61,7 +59,6 @@ class GameHiddenPic : public GameScene {
     void addIcons(int picture);
     void findItem(size_t index);
     void showMiss(const engine::Vec2& at);
-    void addSparkle(const engine::Vec2& at);
 
     std::string shownPicture;  // the picture on screen, freed by name when the next one comes
     int picturesBuilt = 0;     // the first picture of a visit appears at once, skipped or not

@@ -6,15 +6,12 @@
 #include <cstdlib>
 #include <random>
 
-#include "Classes/BlingBling.h"
 #include "Classes/CachedPictures.h"
 #include "Classes/games/PuzzleThemes.h"
 #include "engine/actions/Actions.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
-#include "engine/base/WallClock.h"
-#include "engine/runtime/Director.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Layer.h"
 
@@ -24,7 +21,6 @@ namespace {
 constexpr int kBackgroundCount = 10;
 // The board and the tray sit side by side, their centres this far below the window's top.
 constexpr float kBoardX = 652, kTrayX = 200, kCentreBelowTop = 307;
-constexpr int kSparkleZ = 199;
 // Tags of the layer's delayed "show the tray piece again" after a drop, one per piece.
 constexpr int kReshowTagBase = 7100;
 
@@ -62,17 +58,7 @@ Ref<Scene> GameJigsawPuzzle::createScene() {
 }
 
 bool GameJigsawPuzzle::init() {
-    itemKind = 1;
-    itemSlotCount = 0;
-    if (!GameScene::init()) return false;
-    winSize = Director::getInstance()->getWinSize();
-    playEnabled = false;
-    std::srand(static_cast<unsigned>(WallClock::now()));
-
-    listenToTouches(true);
-    addInfo();
-    initOpeningScene(nullptr);
-    return true;
+    return initAndPlay({.itemKind = 1});
 }
 
 void GameJigsawPuzzle::addInfo() {
@@ -305,19 +291,8 @@ void GameJigsawPuzzle::snapPiece(int pieceTag) {
     selectedIndex = -1;
 
     playEffect("sound/ui_base_4.mp3", false);
-    addSnapSparkle(boardPiece->getPosition());
+    addSparkle(*background, boardPiece->getPosition(), {.area = {100, 100}});
     runAction(after(0.5f, [this] { callBackWithNo(0); }));
-}
-
-void GameJigsawPuzzle::addSnapSparkle(const Vec2& at) {
-    auto sparkle = BlingBling::create({100, 100});
-    sparkle->setAnchorPoint({0.5f, 0.5f});
-    sparkle->setPosition(at);
-    sparkle->setIdx(2);
-    sparkle->setImg();
-    sparkle->blingAction();
-    sparkle->runAction(Sequence::create(DelayTime::create(2.0f), RemoveSelf::create()));
-    background->addChild(sparkle, kSparkleZ);
 }
 
 // A dropped piece flies back to where the drag began. The tray piece is shown again by the
@@ -389,18 +364,8 @@ void GameJigsawPuzzle::restartPuzzle() {
     boardPieces.clear();
     trayPieces.clear();
     themeIndex = (themeIndex + 1) % static_cast<int>(themes.size());
-    Node* old = background;
-    old->setLocalZOrder(old->getLocalZOrder() + 1);
-    old->runAction(Sequence::create(CallFuncN::create([this](Node* n) { fadeAll(n, true, 1.0f); }),
-                                    DelayTime::create(1.0f), RemoveSelf::create()));
+    fadeAwayAbove(*background);
     gameBegin();
-}
-
-void GameJigsawPuzzle::fadeAll(Node* node, bool fadeOut, float seconds) {
-    if (!node) return;
-    node->runAction(FadeTo::create(seconds, fadeOut ? 0 : 255));
-    for (const Ref<Node>& child : node->getChildren())
-        fadeAll(child.get(), fadeOut, seconds);
 }
 
 // --- the tray ---

@@ -33,14 +33,13 @@ class GameJigsawPuzzle : public PhasedTouchGame,
     void directPlay() override;  // narration after 1 s; builds the first puzzle at once
     void gameBegin() override;   // frees the last puzzle's pictures, builds the next one
 
-    void addInfo();                     // sprite sheet and the shuffled theme list
+    void addInfo() override;            // sprite sheet and the shuffled theme list
     void initGame();                    // resets the puzzle state, draws the background
     void makeBg();                      // every node of one puzzle
     void playGame(int phase) override;  // 0 began, 1 moved, 2 ended
     void callBackWithNo(int step);      // 0: 0.5 s after a snap, 1: the success animation
     void restartPuzzle();               // next theme; the old puzzle fades out above the new one
     void prefetchNextTheme();           // its full picture and atlas page start decoding meanwhile
-    void fadeAll(engine::Node* node, bool fadeOut, float seconds);  // the whole subtree
 
     // Table view data source and delegate: the tray shows trayPieces, one per cell.
     engine::Size tableCellSizeForIndex(engine::TableView* table, ptrdiff_t idx) override;
@@ -53,11 +52,9 @@ class GameJigsawPuzzle : public PhasedTouchGame,
     std::string fullPictureFile(int theme) const;  // "<gamePath><theme>_full.jpg"
 
     // --- puzzle state ---
-    engine::Size winSize;
     engine::Size cellSize;              // width of the tray background, kCellHeight
     engine::Vec2 targets[kPieceCount];  // where piece n + 1 belongs, in layer coordinates
     engine::Vec2 dragStart;
-    bool playEnabled = false;
     int selectedIndex = -1;  // index in trayPieces of the piece held, -1 none
     int placedCount = 0;
     int themeIndex = 0;
@@ -80,7 +77,6 @@ class GameJigsawPuzzle : public PhasedTouchGame,
     void returnPiece();
     engine::Sprite* heldPiece() const;
     void keepTrayInLimits();
-    void addSnapSparkle(const engine::Vec2& at);
     void finishPuzzle();
     int trayIndexAt(const engine::Vec2& point) const;
 

@@ -10,7 +10,6 @@
 #include "engine/assets/TextureCache.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MusicEffectsPlayer.h"
-#include "engine/runtime/Director.h"
 #include "engine/ui/Menu.h"
 
 using namespace engine;
@@ -59,21 +58,17 @@ Ref<Scene> GameMusic::createScene() {
 }
 
 bool GameMusic::init() {
-    itemKind = 1;
-    itemSlotCount = 0;
-    if (!GameScene::init()) return false;
+    return initAndPlay({.itemKind = 1, .swallowTouches = false});
+}
+
+void GameMusic::addInfo() {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(gamePath + "game_song_img.plist",
                                                              gamePath + "game_song_img.png");
     recording = playingBack = beatOn = false;
     instrument = 0;
-    visibleSize = Director::getInstance()->getVisibleSize();
-
-    listenToTouches(false);
     // Every key press changes the background: all seven are in memory before the first one.
     for (int i = 0; i < kKeyCount; ++i)
         TextureCache::getInstance()->addImage(backgroundFile(i));
-    initOpeningScene(nullptr);
-    return true;
 }
 
 void GameMusic::directPlay() {

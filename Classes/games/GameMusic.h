@@ -27,6 +27,7 @@ class GameMusic : public GameScene {
     static engine::Ref<engine::Scene> createScene();
 
     bool init() override;
+    void addInfo() override;     // the sheet, the state, all seven backgrounds
     void directPlay() override;  // narration after 1 s; builds the toy at once
 
     void makeBg();

@@ -8,15 +8,12 @@
 #include "engine/actions/Actions.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
-#include "engine/base/WallClock.h"
-#include "engine/runtime/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/SkeletonAnimation.h"
 
 using namespace engine;
 
 namespace {
-constexpr int kSparkleZ = 199;
 constexpr float kTableBelowTop = 345;
 constexpr float kTableScaleX = 0.87f;
 constexpr float kColumnStep = 170;
@@ -38,17 +35,7 @@ Ref<Scene> GameSameCard::createScene() {
 }
 
 bool GameSameCard::init() {
-    itemKind = 3;
-    itemSlotCount = kStageCount;
-    if (!GameScene::init()) return false;
-    winSize = Director::getInstance()->getWinSize();
-    playEnabled = false;
-    std::srand(static_cast<unsigned>(WallClock::now()));
-
-    listenToTouches(true);
-    addInfo();
-    initOpeningScene(nullptr);
-    return true;
+    return initAndPlay({.itemKind = 3, .itemSlotCount = kStageCount});
 }
 
 void GameSameCard::addInfo() {
@@ -310,23 +297,17 @@ void GameSameCard::turnBack(Sprite* first, Sprite* second) {
 // The holder is window-sized and centred, so its coordinates are the stage layer's and the
 // card's position places the burst on the card.
 void GameSameCard::addBurst(Node* card) {
-    addSparkle(BlingBling::create({70, 100}), card->getPosition(), 2);
+    addSparkle(*stageLayers[stageIndex], card->getPosition(), {.area = {70, 100}, .lifetime = 0});
 }
 
 void GameSameCard::addTwinkle() {
-    auto twinkle = BlingBling::create({visibleSize.width * 0.8f, visibleSize.height * 0.8f});
-    twinkle->setScale(2.0f);
+    BlingBling* twinkle =
+        addSparkle(*stageLayers[stageIndex], {winSize.width / 2, winSize.height / 2},
+                   {.area = {visibleSize.width * 0.8f, visibleSize.height * 0.8f},
+                    .style = 1,
+                    .twinkleScale = 2.0f,
+                    .lifetime = 0});
     twinkle->setOpacity(0);
-    addSparkle(twinkle, {winSize.width / 2, winSize.height / 2}, 1);
-}
-
-void GameSameCard::addSparkle(Ref<BlingBling> sparkle, const Vec2& at, int style) {
-    sparkle->setAnchorPoint({0.5f, 0.5f});
-    sparkle->setPosition(at);
-    sparkle->setIdx(style);
-    sparkle->setImg();
-    sparkle->blingAction();
-    stageLayers[stageIndex]->addChild(sparkle, kSparkleZ);
 }
 
 // The reward, then either the ending or the next stage: built off screen 1 s later, sliding

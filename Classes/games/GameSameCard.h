@@ -39,7 +39,7 @@ class GameSameCard : public PhasedTouchGame {
     void directPlay() override;  // narration after 1 s, the first stage at once
     void gameBegin() override;   // a new stage order, the first stage, play after 0.5 s
 
-    void addInfo();                     // the two sprite sheets and the flip timing
+    void addInfo() override;            // the two sprite sheets and the flip timing
     void initGame();                    // four stage layers and the shuffled stage letters
     void makeBg();                      // builds stage stageIndex into its layer
     void playGame(int phase) override;  // 0 began, 1 moved: the highlight under the finger
@@ -55,8 +55,6 @@ class GameSameCard : public PhasedTouchGame {
     engine::Node* holder() const;                                 // of the current stage
 
     // --- game state ---
-    engine::Size winSize;
-    bool playEnabled = false;
     int matchedPairs = 0;
     int stageIndex = 0;
     int pendingIndex = -1;  // card under the finger, shown enlarged
@@ -82,7 +80,6 @@ class GameSameCard : public PhasedTouchGame {
     void turnBack(engine::Sprite* first, engine::Sprite* second);
     void addBurst(engine::Node* card);
     void addTwinkle();
-    void addSparkle(engine::Ref<BlingBling> sparkle, const engine::Vec2& at, int style);
     void finishStage();
     engine::Ref<engine::FiniteTimeAction> forgetStageLayer(int index);
     void releaseCards();

@@ -15,7 +15,8 @@
 #include "engine/assets/TextureCache.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/WallClock.h"
-#include "engine/runtime/Director.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/SkeletonAnimation.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
 
@@ -51,25 +52,15 @@ Ref<Scene> GameSketchBook::createScene() {
 }
 
 bool GameSketchBook::init() {
-    itemKind = 1;
-    itemSlotCount = 0;
     narrationPending = true;
-    if (!GameScene::init()) return false;
-    std::srand(static_cast<unsigned>(WallClock::now()));
-    playEnabled = false;
     savedPicture = nullptr;
-
-    listenToTouches(true);
-    addInfo();
-    initOpeningScene(nullptr);
-    return true;
+    return initAndPlay({.itemKind = 1});
 }
 
 void GameSketchBook::addInfo() {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(gamePath + "data_item.plist",
                                                              gamePath + "data_item.png");
     brushMargin = 20;
-    winSize = Director::getInstance()->getWinSize();
     canvasSize = {winSize.width / 2, winSize.height - kPaletteHeight};
     const float centreY = winSize.height - canvasSize.height / 2;
     halves[Left].centre = {winSize.width / 2 / 2, centreY};
@@ -522,4 +513,36 @@ void GameSketchBook::releasePictureTextures() {
     removeChildByTag(kMenuTag);
     pictureLayer = nullptr;
     paletteBar = nullptr;
+}
+
+// The finished drawing in a frame with turning light and confetti, on the ending's picture.
+void GameSketchBook::addEndingPicture(Node* picture) {
+    float h = visibleSize.height;
+    Vec2 centre{visibleSize.width / 2, visibleSize.height / 2};
+    auto light = Sprite::create(gamePath + "ed_a.png");
+    light->setPosition(512, h - 266);
+    light->runAction(RepeatForever::create(RotateBy::create(4.0f, 360)));
+    picture->addChild(light);
+    if (savedPicture) {
+        savedPicture->setScale(0.68359375f);
+        savedPicture->setPosition(512, h - 266);
+        if (savedPicture->getParent()) savedPicture->removeFromParentAndCleanup(false);
+        picture->addChild(savedPicture, 1);
+    }
+    auto frame = Sprite::create(gamePath + "ed_b.png");
+    frame->setPosition(512, h - 294);
+    picture->addChild(frame, 2);
+    auto addSkeleton = [&](const std::string& name, int z) {
+        auto skeleton = SkeletonAnimation::createWithJsonFile(gamePath + name + ".json",
+                                                              gamePath + name + ".atlas");
+        skeleton->setPosition(centre);
+        skeleton->setAnimation(0, "1", true);
+        picture->addChild(skeleton, z);
+    };
+    addSkeleton("ed_c-f", 3);
+    addSkeleton("ed_falling", 4);
+    auto curtain = LayerColor::create(Color4B{0, 0, 0, 255}, visibleSize.width, visibleSize.height);
+    curtain->runAction(Sequence::create(FadeOut::create(1.0f), RemoveSelf::create()));
+    picture->addChild(curtain, 10);
+    playEffect(gamePath + "snd_good.mp3", false);
 }

@@ -47,7 +47,7 @@ class GameSketchBook : public GameScene {
     void update(float dt) override;  // paints the queued segments
     void clickedButtonAtIndex(ToastBox* box, int index) override;
 
-    void addInfo();
+    void addInfo() override;
     void makeBg();
     void menuCallBack(engine::Object* sender);
     void changeImg();   // fresh working copies of the current history entry
@@ -66,7 +66,6 @@ class GameSketchBook : public GameScene {
     static engine::Color3B penColour(int pen);
 
     // --- state ---
-    engine::Size winSize;
     engine::Size canvasSize;
     float brushMargin = 20;
     std::string letters;  // the drawings' letters in play order
@@ -79,13 +78,14 @@ class GameSketchBook : public GameScene {
     int selectedPen = 0;  // -1: none
     engine::Vec2 lastPoint, currentPoint;
     int paintSound = -1;
-    bool playEnabled = false;
     bool stroking = false;
     bool canvasReady = false;
     bool lastWasClear = false;
     bool narrationPending = true;
+    engine::Ref<engine::RenderTexture> savedPicture;  // the finished drawing, for the ending
 
   private:
+    void addEndingPicture(engine::Node* picture) override;
     void touchBegan();
     void touchMoved();
     void touchEnded();

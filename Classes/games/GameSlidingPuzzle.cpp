@@ -11,8 +11,6 @@
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/base/WallClock.h"
-#include "engine/runtime/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 
@@ -42,19 +40,9 @@ Ref<Scene> GameSlidingPuzzle::createScene() {
 }
 
 bool GameSlidingPuzzle::init() {
-    itemKind = 1;
-    itemSlotCount = 0;
     firstStart = true;
-    if (!GameScene::init()) return false;
-    winSize = Director::getInstance()->getWinSize();
-    playEnabled = false;
-    std::srand(static_cast<unsigned>(WallClock::now()));
-
-    listenToTouches(true);
     gridSize = 3;
-    addInfo();
-    initOpeningScene(nullptr);
-    return true;
+    return initAndPlay({.itemKind = 1});
 }
 
 void GameSlidingPuzzle::addInfo() {
@@ -520,10 +508,7 @@ void GameSlidingPuzzle::restartPuzzle(bool success) {
     themeIndex = (themeIndex + 1) % static_cast<int>(themes.size());
     Node* old = background;
     if (success) {
-        old->setLocalZOrder(old->getLocalZOrder() + 1);
-        old->runAction(
-            Sequence::create(CallFuncN::create([this](Node* n) { fadeAll(n, true, 1.0f); }),
-                             DelayTime::create(1.0f), RemoveSelf::create()));
+        fadeAwayAbove(*old);
         gameBegin();
         return;
     }
@@ -535,11 +520,4 @@ void GameSlidingPuzzle::restartPuzzle(bool success) {
     black->runAction(Sequence::create(FadeIn::create(1.0f),
                                       CallFunc::create([this] { gameBegin(); }),
                                       FadeOut::create(1.0f), RemoveSelf::create()));
-}
-
-void GameSlidingPuzzle::fadeAll(Node* node, bool fadeOut, float seconds) {
-    if (!node) return;
-    node->runAction(FadeTo::create(seconds, fadeOut ? 0 : 255));
-    for (const Ref<Node>& child : node->getChildren())
-        fadeAll(child.get(), fadeOut, seconds);
 }

@@ -42,7 +42,7 @@ class GameSlidingPuzzle : public PhasedTouchGame {
     void directPlay() override;
     void gameBegin() override;  // frees the last puzzle's pictures, builds the next one
 
-    void addInfo();  // sprite sheet and the shuffled theme list
+    void addInfo() override;  // sprite sheet and the shuffled theme list
     void initGame();
     void makeBg();
     void sufflePiece();    // one scramble move, or the start of play when none is left
@@ -51,17 +51,14 @@ class GameSlidingPuzzle : public PhasedTouchGame {
     void playGame(int phase) override;  // 0 began, 1 moved, 2 ended
     void callBack(engine::Node* node, int step);
     void restartPuzzle(bool success);
-    void fadeAll(engine::Node* node, bool fadeOut, float seconds);  // the whole subtree
-    engine::Vec2 getPiecePosition(int row, int col) const;          // a cell's centre
+    engine::Vec2 getPiecePosition(int row, int col) const;  // a cell's centre
 
     std::string fullPictureFile(int theme) const;  // "<gamePath><theme>_full.jpg"
 
     // --- puzzle state ---
-    engine::Size winSize;
     engine::Vec2 lastTouchPoint;  // at the previous drag step
     engine::Size cellSize;
     float timeLimit = 120;
-    bool playEnabled = false;
     bool dragging = false;
     bool firstStart = true;
     int gridSize = 3;

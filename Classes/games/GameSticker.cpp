@@ -4,18 +4,14 @@
 #include <cstdlib>
 #include <random>
 
-#include "Classes/BlingBling.h"
 #include "engine/actions/Actions.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
-#include "engine/base/WallClock.h"
-#include "engine/runtime/Director.h"
 
 using namespace engine;
 
 namespace {
 constexpr int kStickerZ = 1, kPlacedCharacterZ = 2, kCharacterZ = 3, kFlyingStickerZ = 4;
-constexpr int kSparkleZ = 199;
 constexpr float kHoverPulseSeconds = 0.2f, kHoverScale = 1.1f;
 
 // A left-to-right wave over the waiting stickers: the one numbered `wave` bumps 3 + 0.1 x wave
@@ -45,17 +41,7 @@ Ref<Scene> GameSticker::createScene() {
 }
 
 bool GameSticker::init() {
-    itemKind = 0;
-    itemSlotCount = 0;
-    if (!GameScene::init()) return false;
-    winSize = Director::getInstance()->getWinSize();
-    playEnabled = false;
-    std::srand(static_cast<unsigned>(WallClock::now()));
-
-    listenToTouches(true);
-    addInfo();
-    initOpeningScene(nullptr);
-    return true;
+    return initAndPlay({.itemKind = 0});
 }
 
 void GameSticker::addInfo() {
@@ -233,14 +219,7 @@ void GameSticker::snap() {
     Sprite* shadow = shadows[j].get();
     playEffect("sound/ui_base_4.mp3", false);
 
-    auto sparkle = BlingBling::create({70, 70});
-    sparkle->setAnchorPoint({0.5f, 0.5f});
-    sparkle->setPosition(shadow->getPosition());
-    sparkle->setIdx(2);
-    sparkle->setImg();
-    sparkle->blingAction();
-    sparkle->runAction(Sequence::create(DelayTime::create(2.0f), RemoveSelf::create()));
-    background->addChild(sparkle, kSparkleZ);
+    addSparkle(*background, shadow->getPosition(), {.area = {70, 70}});
 
     barStickers[j]->setTag(kPlacedTag);
     shadow->runAction(FadeOut::create(0));
@@ -330,15 +309,11 @@ void GameSticker::completeSheet() {
     for (const Ref<SkeletonAnimation>& character : characters)
         character->setAnimation(0, "animation", true);
 
-    auto sparkle = BlingBling::create({winSize.width * 0.8f, winSize.height * 0.8f});
-    sparkle->setAnchorPoint({0.5f, 0.5f});
-    sparkle->setPosition(winSize.width / 2, winSize.height / 2);
-    sparkle->setScale(2);
-    sparkle->setIdx(1);
-    sparkle->setImg();
-    sparkle->blingAction();
-    sparkle->runAction(Sequence::create(DelayTime::create(5.0f), RemoveSelf::create()));
-    background->addChild(sparkle, kSparkleZ);
+    addSparkle(*background, {winSize.width / 2, winSize.height / 2},
+               {.area = {winSize.width * 0.8f, winSize.height * 0.8f},
+                .style = 1,
+                .twinkleScale = 2,
+                .lifetime = 5.0f});
 
     if (Node* bar = background->getChildByTag(kBarTag))
         bar->runAction(Sequence::create(FadeOut::create(0.5f), CallFunc::create([this] {

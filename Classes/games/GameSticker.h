@@ -33,9 +33,9 @@ class GameSticker : public PhasedTouchGame {
     void directPlay() override;  // narration after 1 s; the first sheet at once
     void gameBegin() override;   // initGame, then makeBg
 
-    void addInfo();   // the 19 sheets, shuffled
-    void initGame();  // the current sheet's frames and its scene on the game layer
-    void makeBg();    // the bar, stickers, shadows and characters into the current scene
+    void addInfo() override;  // the 19 sheets, shuffled
+    void initGame();          // the current sheet's frames and its scene on the game layer
+    void makeBg();            // the bar, stickers, shadows and characters into the current scene
     void playGame(int phase) override;                     // 0 began, 1 moved, 2 ended
     void onTouchCancelled(engine::Touch* touch) override;  // a held sticker goes back
     void callBack(engine::Node* node, int kind);
@@ -50,7 +50,6 @@ class GameSticker : public PhasedTouchGame {
     StickerInfo& currentSheet() const { return sheet(sheetIndex); }
 
     // --- game state ---
-    engine::Size winSize;
     std::vector<engine::Ref<StickerInfo>> sheets;  // in play order
     int sheetIndex = 0;
     engine::Sprite* background = nullptr;  // the current scene; everything of a sheet is below it
@@ -59,7 +58,6 @@ class GameSticker : public PhasedTouchGame {
     std::vector<engine::Ref<engine::SkeletonAnimation>> characters;
     int dragged = -1;
     int placed = 0;
-    bool playEnabled = false;
     bool hovering = false;
 
   private:

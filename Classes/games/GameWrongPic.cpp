@@ -5,21 +5,19 @@
 #include <cstdlib>
 #include <random>
 
-#include "Classes/BlingBling.h"
+#include "Classes/FrameAnimation.h"
 #include "common/SpotLayout.h"
 #include "engine/actions/Actions.h"
 #include "engine/assets/AnimationCache.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
-#include "engine/runtime/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/SkeletonAnimation.h"
 
 using namespace engine;
 
 namespace {
-constexpr int kSparkleZ = 199;
 constexpr int kShadeZ = 100;
 constexpr int kCelebrationZ = 10;
 constexpr int kBarShadeZ = 5;
@@ -30,18 +28,8 @@ constexpr float kBarShadeHeight = spot::kBarHeight;
 constexpr uint8_t kShadeOpacity = 180;
 constexpr float kFlameTravel = spot::kFlameTravel, kFlameStart = spot::kFlameEnd;
 
-// Frames of the loaded sheets as an animation; a missing frame is left out.
-Ref<Animation> animationOf(std::initializer_list<const char*> names, float perFrame, int loops) {
-    std::vector<Ref<SpriteFrame>> frames;
-    for (const char* name : names) {
-        if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name))
-            frames.emplace_back(frame);
-    }
-    return Animation::create(std::move(frames), perFrame, loops);
-}
-
 Ref<Action> framesForever(const char* first, const char* second, float perFrame) {
-    return RepeatForever::create(Animate::create(animationOf({first, second}, perFrame, 1)));
+    return RepeatForever::create(Animate::create(FrameAnimation::of({first, second}, perFrame, 1)));
 }
 
 Ref<Action> pulseForever(float seconds, float bigX, float bigY) {
@@ -55,24 +43,15 @@ Ref<Scene> GameWrongPic::createScene() {
 }
 
 bool GameWrongPic::init() {
-    itemKind = 1;
-    itemSlotCount = 0;
-    if (!GameScene::init()) return false;
-    playEnabled = false;
-
-    listenToTouches(false);
-    addInfo();
-    initOpeningScene(nullptr);
-    return true;
+    return initAndPlay({.itemKind = 1, .swallowTouches = false});
 }
 
 void GameWrongPic::addInfo() {
     pictureIndex = 0;
-    visibleSize = Director::getInstance()->getVisibleSize();
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(gamePath + "game_wrongpic_img.plist",
                                                              gamePath + "game_wrongpic_img.png");
     AnimationCache::getInstance()->addAnimation(
-        animationOf({"wrong_b_5.png", "wrong_b_6.png"}, 0.2f, 3), "explosion");
+        FrameAnimation::of({"wrong_b_5.png", "wrong_b_6.png"}, 0.2f, 3), "explosion");
 
     pictureNumbers.clear();
     for (int n = 1; n <= kPairCount; ++n)
@@ -185,6 +164,7 @@ void GameWrongPic::addBomb() {
     sprite->setTag(kNotWarnedTag);
     fuseFrame->addChild(sprite);
     bomb = sprite.get();
+    bombWarned = false;
 }
 
 void GameWrongPic::addFlame() {
@@ -224,12 +204,13 @@ void GameWrongPic::gameSchedule(float dt) {
     const float left = remainingTime / kFuseSeconds;
     timerBar->setPercentage(left * 100);
     flame->setPositionX(left * kFlameTravel + kFlameStart);
-    if (bomb->getTag() < 0 && remainingTime <= kWarningSeconds) warn();
+    if (!bombWarned && remainingTime <= kWarningSeconds) warn();
     if (remainingTime == 0) explode();
 }
 
 void GameWrongPic::warn() {
     playEffect(gamePath + "snd_time.mp3", false);
+    bombWarned = true;
     bomb->setTag(0);
     bomb->stopActionByTag(kPulseTag);
     bomb->runAction(pulseForever(0.2f, 1.1f, 1.1f));
@@ -280,8 +261,8 @@ bool GameWrongPic::onTouchBegan(Touch* touch) {
 // The tap's place in the picture it hit sparkles in both pictures, whichever was tapped.
 void GameWrongPic::findDifference(size_t index, const Vec2& inPicture) {
     playEffect("sound/ui_base_4.mp3", false);
-    addSparkle(leftPicture, inPicture);
-    addSparkle(rightPicture, inPicture);
+    sparkleOn(leftPicture, inPicture);
+    sparkleOn(rightPicture, inPicture);
     markOn(leftPicture, *differences[index]);
     markOn(rightPicture, *differences[index]);
     differences.erase(differences.begin() + static_cast<ptrdiff_t>(index));
@@ -296,15 +277,9 @@ void GameWrongPic::findDifference(size_t index, const Vec2& inPicture) {
     runAction(after(1.0f, [this] { restartWrongPic(true); }));
 }
 
-void GameWrongPic::addSparkle(Sprite* picture, const Vec2& inPicture) {
-    auto sparkle = BlingBling::create({70, 70});
-    sparkle->setAnchorPoint({0.5f, 0.5f});
-    sparkle->setPosition(pictureLayer->convertToNodeSpace(picture->convertToWorldSpace(inPicture)));
-    sparkle->setIdx(2);
-    sparkle->setImg();
-    sparkle->blingAction();
-    sparkle->runAction(Sequence::create(DelayTime::create(2.0f), RemoveSelf::create()));
-    pictureLayer->addChild(sparkle, kSparkleZ);
+void GameWrongPic::sparkleOn(Sprite* picture, const Vec2& inPicture) {
+    Vec2 at = pictureLayer->convertToNodeSpace(picture->convertToWorldSpace(inPicture));
+    addSparkle(*pictureLayer, at, {.area = {70, 70}});
 }
 
 void GameWrongPic::markOn(Sprite* picture, const ItemData& difference) {
@@ -351,18 +326,9 @@ void GameWrongPic::preloadPictures(int number, float wait) {
 void GameWrongPic::celebrate() {
     pictureLayer->addChild(fadingShade(visibleSize.width, visibleSize.height), kShadeZ);
 
-    auto skeleton = SkeletonAnimation::createWithJsonFile(gamePath + "ed_1.json",
-                                                          gamePath + "ed_1.atlas", 1.0f);
-    skeleton->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-    skeleton->setAnimation(0, "1", true);
-    skeleton->setVisible(false);
-    skeleton->runAction(Sequence::create(DelayTime::create(0.5f), Show::create(),
-                                         CallFunc::create([this] {
-                                             playEffect(gamePath + "snd_success.mp3", false);
-                                             playEffect(gamePath + "snd_good.mp3", false);
-                                         }),
-                                         DelayTime::create(3.0f), RemoveSelf::create()));
-    addChild(skeleton, kCelebrationZ);
+    addChild(successAnimation(gamePath + "ed_1.json", gamePath + "ed_1.atlas",
+                              {visibleSize.width / 2, visibleSize.height / 2}),
+             kCelebrationZ);
 
     Ref<Node> barShade = fadingShade(visibleSize.width, kBarShadeHeight);
     barShade->setIgnoreAnchorPointForPosition(false);

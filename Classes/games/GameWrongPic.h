@@ -24,7 +24,7 @@ class GameWrongPic : public GameScene {
     static constexpr float kWarningSeconds = 10;
     static constexpr float kBottomStrip = 96;  // window y below which a miss shows nothing
     static constexpr int kPulseTag = 0;        // the bomb's pulse action
-    static constexpr int kNotWarnedTag = -1;   // the bomb's own tag until the warning
+    static constexpr int kNotWarnedTag = -1;   // the bomb's own tag until the warning (then 0)
 
     static engine::Ref<engine::Scene> createScene();
 
@@ -32,9 +32,9 @@ class GameWrongPic : public GameScene {
     void directPlay() override;  // narration, then the first pair and the fuse's clock
     void gameBegin() override;   // frees the last pair's pictures, builds the current one
 
-    void addInfo();       // sprite sheet, explosion animation, shuffled pairs, miss mark
-    void makeBg();        // the two pictures on a new picture layer, sliding in after the first
-    void makeBottomBg();  // the bar with fuse, bomb, flame and counter; reads the differences
+    void addInfo() override;  // sprite sheet, explosion animation, shuffled pairs, miss mark
+    void makeBg();            // the two pictures on a new picture layer, sliding in after the first
+    void makeBottomBg();      // the bar with fuse, bomb, flame and counter; reads the differences
     void gameSchedule(float dt);          // burns the fuse, warns at 10 s, explodes at 0
     void restartWrongPic(bool allFound);  // celebration or replay, then the next pair
     void endGame();                       // the remains after the explosion
@@ -49,7 +49,6 @@ class GameWrongPic : public GameScene {
     std::vector<int> pictureNumbers;  // 1..30 in play order
     int pictureIndex = 0;
     float remainingTime = 0;
-    bool playEnabled = false;
     std::vector<std::unique_ptr<ItemData>> differences;  // not found yet, in file order
     engine::Layer* pictureLayer = nullptr;
     engine::Sprite* leftPicture = nullptr;
@@ -58,6 +57,7 @@ class GameWrongPic : public GameScene {
     engine::Sprite* fuseFrame = nullptr;
     engine::ProgressTimer* timerBar = nullptr;
     engine::Sprite* bomb = nullptr;
+    bool bombWarned = false;  // the last 10 s of this pair's fuse have been announced
     engine::Sprite* flame = nullptr;
     engine::Sprite* missMark = nullptr;
     engine::Label* counter = nullptr;
@@ -70,7 +70,7 @@ class GameWrongPic : public GameScene {
     void warn();
     void explode();
     void findDifference(size_t index, const engine::Vec2& inPicture);
-    void addSparkle(engine::Sprite* picture, const engine::Vec2& inPicture);
+    void sparkleOn(engine::Sprite* picture, const engine::Vec2& inPicture);
     void markOn(engine::Sprite* picture, const ItemData& difference);
     void showMiss(const engine::Vec2& at);
     void preloadPictures(int number, float wait);

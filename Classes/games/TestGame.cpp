@@ -11,16 +11,14 @@ Ref<Scene> TestGame::createScene() {
 }
 
 bool TestGame::init() {
-    itemKind = 0;
-    itemSlotCount = 0;
-    if (!GameScene::init()) return false;
-    listenToTouches(false);
+    return initAndPlay({.swallowTouches = false});
+}
+
+void TestGame::addInfo() {
     addChild(LayerColor::create(Color4B{120, 200, 250, 255}), -1);
     auto title = Label::createWithTTF("Touch anywhere", "myfont.ttf", 40, {}, TextHAlign::Center);
     title->setPosition(visibleSize.width / 2, visibleSize.height / 2);
     addChild(title, 1);
-    initOpeningScene(nullptr);
-    return true;
 }
 
 void TestGame::directPlay() {

@@ -13,6 +13,7 @@ class TestGame : public GameScene {
 
     static engine::Ref<engine::Scene> createScene();
     bool init() override;
+    void addInfo() override;
     void directPlay() override;
     void gameBegin() override;
 

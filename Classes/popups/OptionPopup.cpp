@@ -10,7 +10,6 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
-#include "engine/storage/SettingsStore.h"
 #include "engine/ui/Menu.h"
 
 using namespace engine;
@@ -23,7 +22,7 @@ constexpr float kCloseInset = 14;
 
 // The label language is read when the popup is built: 1 is Korean, anything else English.
 bool storedKorean() {
-    return SettingsStore::getInstance()->getIntegerForKey("is_korean", 1) == 1;
+    return Util::isKorean();
 }
 }  // namespace
 

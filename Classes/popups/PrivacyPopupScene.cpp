@@ -52,7 +52,7 @@ PrivacyPopupScene::~PrivacyPopupScene() = default;
 
 bool PrivacyPopupScene::init() {
     if (!Layer::init()) return false;
-    korean_ = SettingsStore::getInstance()->getIntegerForKey("is_korean", 1) == 1;
+    korean_ = Util::isKorean();
     setUi();
     setMenu();
     return true;
@@ -208,7 +208,7 @@ void PrivacyPopupScene::clickTermBox(int frameTag) {
 
 void PrivacyPopupScene::clickViewBox(int viewTag) {
     const AppConfig& config = AppConfig::current();
-    bool korean = SettingsStore::getInstance()->getIntegerForKey("is_korean", 1) == 1;
+    bool korean = Util::isKorean();
     std::string page;
     if (viewTag == kTermsViewTag) {
         page = korean ? config.termsUrlKorean : config.termsUrlEnglish;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/GameCatalog.h"
 #include "content/cards/CardArt.h"
 #include "content/cards/CardBackground.h"
 #include "content/cards/CardDesign.h"
@@ -22,7 +23,7 @@ using content::Output;
 using content::Sound;
 using content::SuccessJingle;
 
-const std::string kFolder = "game3_7_en/";
+const std::string kFolder = GameCatalog::folderOf("cards");
 
 void writeItemSheet(Output& out) {
     content::SheetBuilder sheet(kFolder + "data_item");

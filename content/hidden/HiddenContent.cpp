@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/GameCatalog.h"
 #include "content/hidden/HiddenEnding.h"
 #include "content/hidden/HiddenScenePicture.h"
 #include "content/toolkit/Audio.h"
@@ -22,7 +23,7 @@ using content::Sound;
 using content::SuccessJingle;
 namespace palette = content::palette;
 
-const std::string kFolder = "game3_3_en/";
+const std::string kFolder = GameCatalog::folderOf("hidden");
 
 std::string numbered(const char* pattern, int a, int b = 0) {
     char name[64];

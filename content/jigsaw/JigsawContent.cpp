@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/GameCatalog.h"
 #include "content/jigsaw/JigsawBackground.h"
 #include "content/jigsaw/JigsawSheet.h"
 #include "content/jigsaw/ThemeDesign.h"
@@ -20,7 +21,7 @@ using content::Output;
 using content::Sound;
 using content::SuccessJingle;
 
-const std::string kFolder = "game3_5_en/";
+const std::string kFolder = GameCatalog::folderOf("jigsaw");
 
 void writeSheet(Output& out) {
     content::SheetBuilder sheet(kFolder + "data_item");

@@ -1,5 +1,7 @@
 #include "content/menu/MenuContent.h"
 
+#include "catalog/GameCatalog.h"
+
 #include <array>
 #include <future>
 #include <string>
@@ -20,14 +22,14 @@ using content::Audio;
 using content::Output;
 
 // What the menu says when a game is picked, in the menu's game order.
-const std::array<const char*, 8> kGameTitles = {
+const std::array<const char*, GameCatalog::kGameCount> kGameTitles = {
     "Music time!",          "Sketch book!",   "Sticker fun!",    "Hidden pictures!",
     "Spot the difference!", "Jigsaw puzzle!", "Sliding puzzle!", "Matching cards!"};
 
 void writeNarrations(Output& out) {
-    for (size_t i = 0; i < kGameTitles.size(); ++i)
-        out.write("game3_" + std::to_string(i) + "_en/title.mp3",
-                  Audio::mp3(Audio::speak(kGameTitles[i], 72, 150)));
+    for (const GameCatalog::Entry& game : GameCatalog::kGames)
+        out.write(GameCatalog::folderOf(game.area) + "title.mp3",
+                  Audio::mp3(Audio::speak(kGameTitles[static_cast<size_t>(game.index)], 72, 150)));
 }
 
 void writePictures(Output& out) {

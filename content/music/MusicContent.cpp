@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/GameCatalog.h"
 #include "content/music/KeyCharacter.h"
 #include "content/music/MusicScenery.h"
 #include "content/music/MusicSheet.h"
@@ -19,7 +20,7 @@ using content::MusicScenery;
 using content::MusicSounds;
 using content::Output;
 
-const std::string kFolder = "game3_0_en/";
+const std::string kFolder = GameCatalog::folderOf("music");
 constexpr int kWindowHeight = 614;
 // Where the game stands each character, below the window's top.
 constexpr double kCharacterBelowTop[MusicSounds::kKeys] = {363, 362, 373, 364, 358, 332, 406};

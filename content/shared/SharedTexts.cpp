@@ -1,5 +1,7 @@
 #include "content/shared/SharedTexts.h"
 
+#include "catalog/GameCatalog.h"
+
 #include <cstdint>
 #include <numbers>
 #include <sstream>
@@ -21,7 +23,7 @@ struct GameTexts {
 
 // Index = game number: music, sketch book, stickers, hidden picture, spot the difference,
 // jigsaw, sliding puzzle, matching cards.
-const GameTexts kGames[8] = {
+const GameTexts kGames[GameCatalog::kGameCount] = {
     {"Let's make music together!",
      "What a lovely song!\nYou are a real musician!",
      {210, 420, 150, 0, 0},
@@ -177,8 +179,9 @@ int faceOffset(int n) {
 
 void writeSharedTexts(Output& out) {
     out.write("strings_game_en.xml", stringTableXml(kStrings));
-    for (int game = 0; game < 8; ++game) {
-        out.write("game3_" + std::to_string(game) + "_en/strings.json", stringsJson(kGames[game]));
+    for (const GameCatalog::Entry& game : GameCatalog::kGames) {
+        out.write(GameCatalog::folderOf(game.area) + "strings.json",
+                  stringsJson(kGames[game.index]));
     }
     for (int n = 0; n < kFaceCount; ++n) {
         auto bytes = drawFace(n).toPng();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/GameCatalog.h"
 #include "content/shared/SharedTexts.h"
 #include "content/sketch/SketchEnding.h"
 #include "content/sketch/SketchSheet.h"
@@ -20,7 +21,7 @@ using content::Audio;
 using content::Output;
 using content::Sound;
 
-const std::string kFolder = "game3_1_en/";
+const std::string kFolder = GameCatalog::folderOf("sketch");
 
 void writePage(Output& out, char letter) {
     const content::SketchDrawing page = content::SketchSubjects::page(letter);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/GameCatalog.h"
 #include "content/jigsaw/JigsawBackground.h"
 #include "content/jigsaw/ThemeDesign.h"
 #include "content/jigsaw/ThemePicture.h"
@@ -19,7 +20,7 @@ using content::Audio;
 using content::Output;
 using content::SlidingSounds;
 
-const std::string kFolder = "game3_6_en/";
+const std::string kFolder = GameCatalog::folderOf("sliding");
 
 void writeSheet(Output& out) {
     content::SheetBuilder sheet(kFolder + "data_item");

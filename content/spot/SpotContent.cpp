@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/GameCatalog.h"
 #include "content/spot/SpotCelebration.h"
 #include "content/spot/SpotPair.h"
 #include "content/spot/SpotScene.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-const std::string kFolder = "game3_4_en/";
+const std::string kFolder = GameCatalog::folderOf("spot");
 
 }  // namespace
 

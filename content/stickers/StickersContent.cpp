@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/StickerLayout.h"
+#include "catalog/GameCatalog.h"
 #include "content/stickers/SheetScene.h"
 #include "content/stickers/StickerCharacter.h"
 #include "content/stickers/StickerTheme.h"
@@ -22,7 +23,7 @@ using content::Output;
 using content::Sound;
 using content::SuccessJingle;
 
-const std::string kFolder = "game3_2_en/";
+const std::string kFolder = GameCatalog::folderOf("stickers");
 
 std::string letters(char sheet, const char* between, char sticker) {
     return std::string(1, sheet) + between + sticker;

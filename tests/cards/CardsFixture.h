@@ -14,28 +14,20 @@
 #include "engine/audio/RecorderAudioBackend.h"
 #include "engine/base/WallClock.h"
 #include "harness/Harness.h"
+#include "support/GameFixture.h"
 
-class CardsFixture : public ::testing::Test {
+class CardsFixture : public GameFixture<GameSameCard> {
   protected:
     static constexpr float kDebounce = 0.12f;       // past the frame's touch debounce
     static constexpr float kAfterMatch = 0.45f;     // the second card's flip and the comparison
     static constexpr float kAfterMismatch = 1.15f;  // ... and the turn back
     static constexpr float kStageChange = 4.6f;     // reward, the next stage built and slid in
 
-    CardsFixture() { resetShared(); }
-    ~CardsFixture() override { resetShared(); }
-
-    static void resetShared() {
-        Util::destroyInstance();
-        HostBridge::install(nullptr);
-    }
+    CardsFixture() : GameFixture("cards") {}
 
     GameSameCard* start(std::time_t clock = test::Harness::kFixedClock) {
         engine::WallClock::fix(clock);
-        Util::getInstance()->gameIndex = 7;
-        Util::getInstance()->isBackSound = true;
-        h.run(GameSameCard::createScene());
-        game = h.first<GameSameCard>();
+        startGame();
         h.step(0.6f);  // play starts half a second in
         return game;
     }
@@ -94,13 +86,4 @@ class CardsFixture : public ::testing::Test {
         for (int n = 0; n < GameSameCard::kPairCount; ++n)
             turnPair(aPair(), kAfterMatch);
     }
-
-    bool played(const std::string& file) {
-        for (const auto& entry : h.audio().entries())
-            if (entry.op == "play" && entry.file == file) return true;
-        return false;
-    }
-
-    test::Harness h;
-    GameSameCard* game = nullptr;
 };

@@ -30,7 +30,7 @@ class CardsPixelTest : public testsupport::GlPixelTest<CardsFixture> {
     Image drawFrame() {
         std::vector<Node*> stars;
         for (const Ref<Node>& child : game->getChildren())
-            if (child->getLocalZOrder() == 98) stars.push_back(child.get());
+            if (child->getLocalZOrder() == GameScene::kEffectZ) stars.push_back(child.get());
         for (Node* star : stars)
             star->removeFromParent();
         return GlPixelTest::drawFrame();

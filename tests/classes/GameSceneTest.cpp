@@ -499,7 +499,7 @@ TEST_F(GameSceneTest, ShowEffectLeavesNothingAfterItsTenFrames) {
     game->showEffect({300, 200});
     ASSERT_EQ(game->getChildrenCount(), before + 1);
     Node* star = game->getChildren().back().get();
-    EXPECT_EQ(star->getLocalZOrder(), 98);
+    EXPECT_EQ(star->getLocalZOrder(), GameScene::kEffectZ);
     EXPECT_FLOAT_EQ(star->getScale(), 1.2f);
     h.step(0.45f);
     EXPECT_EQ(game->getChildrenCount(), before + 1);

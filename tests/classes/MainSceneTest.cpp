@@ -1,12 +1,14 @@
 // The main menu's game buttons and opening a game on the frame (offline, so the menu's
 // start-up flow ends at once in the network error; the menu's own tests are in tests/menu).
 
+#include "Classes/GameScene.h"
 #include "Classes/LogoScene.h"
 #include "Classes/MainScene.h"
 #include "Classes/MyMenuItem.h"
 #include "Classes/games/TestGame.h"
 #include "Classes/popups/ToastBox.h"
 #include "ClassesFixture.h"
+#include "catalog/GameCatalog.h"
 #include "engine/runtime/TransitionFade.h"
 #include "engine/storage/SettingsStore.h"
 
@@ -54,6 +56,22 @@ TEST_F(MainSceneTest, AButtonOpensItsGameWithAThreeSecondFade) {
     h.step(3.1f);
     EXPECT_EQ(runningLayer(), "GameHiddenPic");
     EXPECT_TRUE(h.logContains("gamePath === game3_3_en/"));
+}
+
+// The menu's factory and the frame's folder follow the catalogue: each index opens the class
+// the table names, which reads the folder the generator wrote for its area.
+TEST_F(MainSceneTest, EachCatalogueIndexOpensItsClassOnItsFolder) {
+    for (const GameCatalog::Entry& entry : GameCatalog::kGames) {
+        Util::getInstance()->gameIndex = entry.index;
+        h.run(MainScene::createGameScene(entry.index));
+        EXPECT_EQ(runningLayer(), entry.className) << entry.index;
+        auto* game =
+            dynamic_cast<GameScene*>(h.director().getRunningScene()->getChildren().front().get());
+        ASSERT_NE(game, nullptr) << entry.index;
+        EXPECT_EQ(game->gamePath, GameCatalog::folderOf(entry.area)) << entry.index;
+    }
+    EXPECT_EQ(MainScene::createGameScene(-1), nullptr);
+    EXPECT_EQ(MainScene::createGameScene(GameCatalog::kGameCount), nullptr);
 }
 
 TEST_F(MainSceneTest, TheTestGameEndsOnItsFifthTouchAndItsHomeButtonAsks) {

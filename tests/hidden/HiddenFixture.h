@@ -13,35 +13,18 @@
 #include "engine/assets/TextureCache.h"
 #include "engine/audio/RecorderAudioBackend.h"
 #include "harness/Harness.h"
+#include "support/GameFixture.h"
 
-class HiddenFixture : public ::testing::Test {
+class HiddenFixture : public GameFixture<GameHiddenPic> {
   protected:
     static constexpr float kSettle = 0.15f;  // past the touch debounce
     // From the last find to the moment the next picture may be touched: 0.5 s to the ending,
     // 4 s of ending, 2 s while the next one drops in and settles.
     static constexpr float kToNextPlayable = 0.5f + 4.0f + 2.0f;
 
-    HiddenFixture() { resetShared(); }
-    ~HiddenFixture() override { resetShared(); }
+    HiddenFixture() : GameFixture("hidden") {}
 
-    static void resetShared() {
-        Util::destroyInstance();
-        HostBridge::install(nullptr);
-    }
-
-    GameHiddenPic* start() {
-        Util::getInstance()->gameIndex = 3;
-        Util::getInstance()->isBackSound = true;
-        h.run(GameHiddenPic::createScene());
-        game = h.first<GameHiddenPic>();
-        return game;
-    }
-
-    bool played(const std::string& file) {
-        for (const auto& entry : h.audio().entries())
-            if (entry.op == "play" && entry.file == file) return true;
-        return false;
-    }
+    GameHiddenPic* start() { return startGame(); }
 
     static bool cached(const std::string& file) {
         return engine::TextureCache::getInstance()->getTextureForKey(file) != nullptr;
@@ -79,7 +62,4 @@ class HiddenFixture : public ::testing::Test {
             if (child->getLocalZOrder() == z) found.push_back(child.get());
         return found;
     }
-
-    test::Harness h;
-    GameHiddenPic* game = nullptr;
 };

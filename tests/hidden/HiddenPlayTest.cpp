@@ -14,17 +14,6 @@
 
 using namespace engine;
 
-namespace {
-constexpr int kEffectZ = 98;  // the frame's touch effect
-
-int effectsOn(Node* layer) {
-    int count = 0;
-    for (const Ref<Node>& child : layer->getChildren())
-        if (child->getLocalZOrder() == kEffectZ) ++count;
-    return count;
-}
-}  // namespace
-
 class HiddenPlayTest : public HiddenFixture {
   protected:
     // Found marks on the picture's layer: sprites showing the frame "hidden_c_1.png".
@@ -197,10 +186,10 @@ TEST_F(HiddenPlayTest, AMissAboveTheBarShowsTheMarkForASecond) {
 TEST_F(HiddenPlayTest, ATouchOnTheBarThatFindsNothingOnlyShowsTheEffect) {
     start();
     for (Vec2 at : {Vec2{200, 57}, Vec2{600, 0}, Vec2{1000, GameHiddenPic::kBarHeight - 0.5f}}) {
-        const int effects = effectsOn(game);
+        const int effects = touchEffects();
         h.audio().clear();
         h.tap(at);
-        EXPECT_EQ(effectsOn(game), effects + 1) << at.x << "," << at.y;
+        EXPECT_EQ(touchEffects(), effects + 1) << at.x << "," << at.y;
         EXPECT_FALSE(anySound());
         EXPECT_EQ(game->missMark->getOpacity(), 0);
         h.step(kSettle);
@@ -226,12 +215,12 @@ TEST_P(HiddenIgnoredTouchTest, FindsNothingAndShowsNothing) {
     if (GetParam().touchId == 0) h.up(0, {5, 5});
     h.step(GetParam().secondsAfterLastTouch);
     game->playEnabled = GetParam().playEnabled;
-    const int effects = effectsOn(game);
+    const int effects = touchEffects();
     h.audio().clear();
     h.down(GetParam().touchId, {item.x, item.y});
     h.up(GetParam().touchId, {item.x, item.y});
     EXPECT_EQ(game->itemsLeft.size(), count);
-    EXPECT_EQ(effectsOn(game), effects);
+    EXPECT_EQ(touchEffects(), effects);
     EXPECT_FALSE(anySound());
 }
 

@@ -12,26 +12,15 @@
 #include "Classes/games/GameJigsawPuzzle.h"
 #include "engine/audio/RecorderAudioBackend.h"
 #include "harness/Harness.h"
+#include "support/GameFixture.h"
 
-class JigsawFixture : public ::testing::Test {
+class JigsawFixture : public GameFixture<GameJigsawPuzzle> {
   protected:
     static constexpr float kSettle = 0.6f;  // past the debounce and the half second after a snap
 
-    JigsawFixture() { resetShared(); }
-    ~JigsawFixture() override { resetShared(); }
+    JigsawFixture() : GameFixture("jigsaw") {}
 
-    static void resetShared() {
-        Util::destroyInstance();
-        HostBridge::install(nullptr);
-    }
-
-    GameJigsawPuzzle* start() {
-        Util::getInstance()->gameIndex = 5;
-        Util::getInstance()->isBackSound = true;
-        h.run(GameJigsawPuzzle::createScene());
-        game = h.first<GameJigsawPuzzle>();
-        return game;
-    }
+    GameJigsawPuzzle* start() { return startGame(); }
 
     // Where tray piece `index` shows on screen; nothing when its cell is out of sight.
     std::optional<engine::Vec2> trayPieceOnScreen(int index) const {
@@ -49,12 +38,6 @@ class JigsawFixture : public ::testing::Test {
             if (trayPieceOnScreen(static_cast<int>(i))) return static_cast<int>(i);
         }
         return -1;
-    }
-
-    bool played(const std::string& file) {
-        for (const auto& entry : h.audio().entries())
-            if (entry.op == "play" && entry.file == file) return true;
-        return false;
     }
 
     int tagAt(int index) const { return game->trayPieces[static_cast<size_t>(index)]->getTag(); }
@@ -88,7 +71,4 @@ class JigsawFixture : public ::testing::Test {
             if (HasFatalFailure()) return;
         }
     }
-
-    test::Harness h;
-    GameJigsawPuzzle* game = nullptr;
 };

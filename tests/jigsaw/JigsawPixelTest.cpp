@@ -55,9 +55,9 @@ class JigsawPixelTest : public testsupport::GlPixelTest<JigsawFixture> {
     void removeEffects() {
         std::vector<Node*> effects;
         for (const Ref<Node>& child : game->background->getChildren())
-            if (child->getLocalZOrder() == 199) effects.push_back(child.get());
+            if (child->getLocalZOrder() == GameScene::kSparkleZ) effects.push_back(child.get());
         for (const Ref<Node>& child : game->getChildren())
-            if (child->getLocalZOrder() == 98) effects.push_back(child.get());
+            if (child->getLocalZOrder() == GameScene::kEffectZ) effects.push_back(child.get());
         for (Node* effect : effects)
             effect->removeFromParent();
     }

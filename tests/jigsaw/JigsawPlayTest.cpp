@@ -34,13 +34,6 @@ std::string pictureOf(Sprite* piece) {
 bool cached(const std::string& file) {
     return TextureCache::getInstance()->getTextureForKey(file) != nullptr;
 }
-
-int effectsOn(Node* layer) {
-    int count = 0;
-    for (const Ref<Node>& child : layer->getChildren())
-        if (child->getLocalZOrder() == 98) ++count;
-    return count;
-}
 }  // namespace
 
 class JigsawPlayTest : public JigsawFixture {
@@ -222,10 +215,10 @@ TEST_F(JigsawPlayTest, ATouchOutsideTheTrayOnlyShowsTheEffect) {
     start();
     const std::vector<Vec2> outside = {{652, 307}, {game->targets[0]}, {20, 307}, {200, 600}};
     for (Vec2 at : outside) {
-        const int effects = effectsOn(game);
+        const int effects = touchEffects();
         h.audio().clear();
         h.down(0, at);
-        EXPECT_EQ(effectsOn(game), effects + 1) << at.x << "," << at.y;
+        EXPECT_EQ(touchEffects(), effects + 1) << at.x << "," << at.y;
         EXPECT_EQ(game->selectedIndex, -1);
         h.move(0, game->targets[0]);
         h.up(0, game->targets[0]);
@@ -237,7 +230,7 @@ TEST_F(JigsawPlayTest, ATouchOutsideTheTrayOnlyShowsTheEffect) {
         h.step(0.15f);
     }
     h.step(0.6f);
-    EXPECT_EQ(effectsOn(game), 0) << "the effects remove themselves";
+    EXPECT_EQ(touchEffects(), 0) << "the effects remove themselves";
 }
 
 struct SnapCase {
@@ -294,7 +287,7 @@ TEST_F(JigsawPlayTest, TheSnapSparklesAndSounds) {
     EXPECT_TRUE(played("sound/ui_base_4.mp3"));
     Node* sparkle = nullptr;
     for (const Ref<Node>& child : game->background->getChildren())
-        if (child->getLocalZOrder() == 199) sparkle = child.get();
+        if (child->getLocalZOrder() == GameScene::kSparkleZ) sparkle = child.get();
     ASSERT_NE(sparkle, nullptr);
     EXPECT_EQ(sparkle->getPosition(), game->targets[tag]);
     EXPECT_EQ(sparkle->getContentSize(), (Size{100, 100}));
@@ -302,7 +295,7 @@ TEST_F(JigsawPlayTest, TheSnapSparklesAndSounds) {
     EXPECT_NE(sparkle->getParent(), nullptr);
     h.step(0.2f);
     for (const Ref<Node>& child : game->background->getChildren())
-        EXPECT_NE(child->getLocalZOrder(), 199) << "the sparkle goes after 2 s";
+        EXPECT_NE(child->getLocalZOrder(), GameScene::kSparkleZ) << "the sparkle goes after 2 s";
 }
 
 enum class Release { Up, Cancel };

@@ -13,8 +13,9 @@
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/audio/RecorderAudioBackend.h"
 #include "harness/Harness.h"
+#include "support/GameFixture.h"
 
-class MusicFixture : public ::testing::Test {
+class MusicFixture : public GameFixture<GameMusic> {
   protected:
     static constexpr float kFrame = 1.0f / 60;
 
@@ -23,19 +24,10 @@ class MusicFixture : public ::testing::Test {
         std::string file;
     };
 
-    MusicFixture() { resetShared(); }
-    ~MusicFixture() override { resetShared(); }
-
-    static void resetShared() {
-        Util::destroyInstance();
-        HostBridge::install(nullptr);
-    }
+    MusicFixture() : GameFixture("music") {}
 
     GameMusic* start(bool soundOn = true) {
-        Util::getInstance()->gameIndex = 0;
-        Util::getInstance()->isBackSound = soundOn;
-        h.run(GameMusic::createScene());
-        game = h.first<GameMusic>();
+        startGame(soundOn);
         return game;
     }
 
@@ -84,7 +76,4 @@ class MusicFixture : public ::testing::Test {
     static uint8_t restingOpacity(engine::MenuItemImage* button) {
         return button->getNormalImage()->getOpacity();
     }
-
-    test::Harness h;
-    GameMusic* game = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "Classes/games/GameSketchBook.h"
 #include "engine/audio/RecorderAudioBackend.h"
 #include "harness/Harness.h"
+#include "support/GameFixture.h"
 
 class RecordingHost : public HostBridge {
   public:
@@ -26,7 +27,7 @@ class RecordingHost : public HostBridge {
     std::vector<std::string>& saved_;
 };
 
-class SketchFixture : public ::testing::Test {
+class SketchFixture : public GameFixture<GameSketchBook> {
   protected:
     static constexpr float kBuilt = 0.4f;    // the page takes 0.3 s before painting starts
     static constexpr float kSettle = 0.15f;  // past the touch debounce and the fresh copies
@@ -35,20 +36,11 @@ class SketchFixture : public ::testing::Test {
     static constexpr float kPenX[13] = {378, 428, 476, 525, 573, 621, 670,
                                         718, 766, 815, 863, 911, 976};
 
-    SketchFixture() { resetShared(); }
-    ~SketchFixture() override { resetShared(); }
-
-    static void resetShared() {
-        Util::destroyInstance();
-        HostBridge::install(nullptr);
-    }
+    SketchFixture() : GameFixture("sketch") {}
 
     GameSketchBook* start() {
-        Util::getInstance()->gameIndex = 1;
-        Util::getInstance()->isBackSound = true;
         HostBridge::install(std::make_unique<RecordingHost>(savedByHost));
-        h.run(GameSketchBook::createScene());
-        game = h.first<GameSketchBook>();
+        startGame();
         h.step(kBuilt);
         return game;
     }
@@ -74,15 +66,7 @@ class SketchFixture : public ::testing::Test {
         h.step(0.3f);
     }
 
-    int plays(const std::string& file) {
-        int count = 0;
-        for (const auto& entry : h.audio().entries())
-            if (entry.op == "play" && entry.file == file) ++count;
-        return count;
-    }
     size_t historySize() const { return game->halves[GameSketchBook::Left].history.size(); }
 
-    test::Harness h;
-    GameSketchBook* game = nullptr;
     std::vector<std::string> savedByHost;
 };

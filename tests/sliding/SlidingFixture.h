@@ -12,8 +12,9 @@
 #include "Classes/games/GameSlidingPuzzle.h"
 #include "engine/audio/RecorderAudioBackend.h"
 #include "harness/Harness.h"
+#include "support/GameFixture.h"
 
-class SlidingFixture : public ::testing::Test {
+class SlidingFixture : public GameFixture<GameSlidingPuzzle> {
   public:
     // A board as the child sees it, row by row from the top; 0 is the empty cell.
     using Layout = std::array<int, 9>;
@@ -21,21 +22,9 @@ class SlidingFixture : public ::testing::Test {
   protected:
     static constexpr float kSettle = 0.15f;  // past the touch debounce
 
-    SlidingFixture() { resetShared(); }
-    ~SlidingFixture() override { resetShared(); }
+    SlidingFixture() : GameFixture("sliding") {}
 
-    static void resetShared() {
-        Util::destroyInstance();
-        HostBridge::install(nullptr);
-    }
-
-    GameSlidingPuzzle* start() {
-        Util::getInstance()->gameIndex = 6;
-        Util::getInstance()->isBackSound = true;
-        h.run(GameSlidingPuzzle::createScene());
-        game = h.first<GameSlidingPuzzle>();
-        return game;
-    }
+    GameSlidingPuzzle* start() { return startGame(); }
 
     // Steps until play is enabled (the scramble is over); false after a minute without it.
     bool waitForPlay() {
@@ -114,7 +103,4 @@ class SlidingFixture : public ::testing::Test {
         engine::Ref<engine::TrackEntry> entry = skeleton->getCurrent(0);
         return entry ? entry->animationName() : "";
     }
-
-    test::Harness h;
-    GameSlidingPuzzle* game = nullptr;
 };

@@ -11,28 +11,17 @@
 #include "Classes/games/GameWrongPic.h"
 #include "engine/audio/RecorderAudioBackend.h"
 #include "harness/Harness.h"
+#include "support/GameFixture.h"
 
 enum class Side { Left, Right };
 
-class SpotFixture : public ::testing::Test {
+class SpotFixture : public GameFixture<GameWrongPic> {
   protected:
     static constexpr float kSettle = 0.15f;  // past the touch debounce
 
-    SpotFixture() { resetShared(); }
-    ~SpotFixture() override { resetShared(); }
+    SpotFixture() : GameFixture("spot") {}
 
-    static void resetShared() {
-        Util::destroyInstance();
-        HostBridge::install(nullptr);
-    }
-
-    GameWrongPic* start() {
-        Util::getInstance()->gameIndex = 4;
-        Util::getInstance()->isBackSound = true;
-        h.run(GameWrongPic::createScene());
-        game = h.first<GameWrongPic>();
-        return game;
-    }
+    GameWrongPic* start() { return startGame(); }
 
     // Where difference `index` of the pair on screen lies in the window, in one picture.
     engine::Vec2 onScreen(size_t index, Side side) const {
@@ -62,15 +51,5 @@ class SpotFixture : public ::testing::Test {
         return frames;
     }
 
-    int plays(const std::string& file) const {
-        int count = 0;
-        for (const auto& entry : h.audio().entries())
-            if (entry.op == "play" && entry.file == file) ++count;
-        return count;
-    }
-    bool played(const std::string& file) const { return plays(file) > 0; }
     std::string inFolder(const std::string& name) const { return game->gamePath + name; }
-
-    mutable test::Harness h;
-    GameWrongPic* game = nullptr;
 };

@@ -11,32 +11,15 @@
 #include "Classes/games/GameSticker.h"
 #include "engine/audio/RecorderAudioBackend.h"
 #include "harness/Harness.h"
+#include "support/GameFixture.h"
 
-class StickerFixture : public ::testing::Test {
+class StickerFixture : public GameFixture<GameSticker> {
   protected:
     static constexpr float kPastDebounce = 0.12f;  // the frame refuses a touch within 0.1 s
 
-    StickerFixture() { resetShared(); }
-    ~StickerFixture() override { resetShared(); }
+    StickerFixture() : GameFixture("stickers") {}
 
-    static void resetShared() {
-        Util::destroyInstance();
-        HostBridge::install(nullptr);
-    }
-
-    GameSticker* start() {
-        Util::getInstance()->gameIndex = 2;
-        Util::getInstance()->isBackSound = true;
-        h.run(GameSticker::createScene());
-        game = h.first<GameSticker>();
-        return game;
-    }
-
-    bool played(const std::string& file) {
-        for (const auto& entry : h.audio().entries())
-            if (entry.op == "play" && entry.file == file) return true;
-        return false;
-    }
+    GameSticker* start() { return startGame(); }
 
     engine::Sprite* sticker(int j) const { return game->barStickers[static_cast<size_t>(j)].get(); }
     engine::Sprite* shadow(int j) const { return game->shadows[static_cast<size_t>(j)].get(); }
@@ -64,7 +47,4 @@ class StickerFixture : public ::testing::Test {
             if (HasFatalFailure()) return;
         }
     }
-
-    test::Harness h;
-    GameSticker* game = nullptr;
 };
