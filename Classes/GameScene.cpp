@@ -17,7 +17,7 @@
 #include "Classes/Util.h"
 #include "Classes/popups/PopupBlocker.h"
 #include "Classes/popups/ToastBox.h"
-#include "catalog/GameCatalog.h"
+#include "common/GameCatalog.h"
 #include "engine/actions/Actions.h"
 #include "engine/assets/AnimationCache.h"
 #include "engine/assets/FileUtils.h"

@@ -5,7 +5,7 @@
 #include "Classes/MainScene.h"
 #include "Classes/Util.h"
 #include "Classes/popups/PrivacyPopupScene.h"
-#include "catalog/GameCatalog.h"
+#include "common/GameCatalog.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/runtime/Director.h"

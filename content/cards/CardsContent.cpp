@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog/GameCatalog.h"
+#include "common/GameCatalog.h"
 #include "content/cards/CardArt.h"
 #include "content/cards/CardBackground.h"
 #include "content/cards/CardDesign.h"

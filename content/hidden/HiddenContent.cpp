@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog/GameCatalog.h"
+#include "common/GameCatalog.h"
 #include "content/hidden/HiddenEnding.h"
 #include "content/hidden/HiddenScenePicture.h"
 #include "content/toolkit/Audio.h"

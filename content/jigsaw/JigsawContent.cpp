@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog/GameCatalog.h"
+#include "common/GameCatalog.h"
 #include "content/jigsaw/JigsawBackground.h"
 #include "content/jigsaw/JigsawSheet.h"
 #include "content/jigsaw/ThemeDesign.h"

@@ -1,6 +1,6 @@
 #include "content/menu/MenuContent.h"
 
-#include "catalog/GameCatalog.h"
+#include "common/GameCatalog.h"
 
 #include <array>
 #include <future>

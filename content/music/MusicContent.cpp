@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog/GameCatalog.h"
+#include "common/GameCatalog.h"
 #include "content/music/KeyCharacter.h"
 #include "content/music/MusicScenery.h"
 #include "content/music/MusicSheet.h"

@@ -1,6 +1,6 @@
 #include "content/shared/SharedTexts.h"
 
-#include "catalog/GameCatalog.h"
+#include "common/GameCatalog.h"
 
 #include <cstdint>
 #include <numbers>

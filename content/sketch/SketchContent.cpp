@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog/GameCatalog.h"
+#include "common/GameCatalog.h"
 #include "content/shared/SharedTexts.h"
 #include "content/sketch/SketchEnding.h"
 #include "content/sketch/SketchSheet.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog/GameCatalog.h"
+#include "common/GameCatalog.h"
 #include "content/spot/SpotCelebration.h"
 #include "content/spot/SpotPair.h"
 #include "content/spot/SpotScene.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "common/GameCatalog.h"
 #include "common/StickerLayout.h"
-#include "catalog/GameCatalog.h"
 #include "content/stickers/SheetScene.h"
 #include "content/stickers/StickerCharacter.h"
 #include "content/stickers/StickerTheme.h"

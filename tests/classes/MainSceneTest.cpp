@@ -8,7 +8,7 @@
 #include "Classes/games/TestGame.h"
 #include "Classes/popups/ToastBox.h"
 #include "ClassesFixture.h"
-#include "catalog/GameCatalog.h"
+#include "common/GameCatalog.h"
 #include "engine/runtime/TransitionFade.h"
 #include "engine/storage/SettingsStore.h"
 

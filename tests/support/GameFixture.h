@@ -11,7 +11,7 @@
 #include "Classes/GameScene.h"
 #include "Classes/HostBridge.h"
 #include "Classes/Util.h"
-#include "catalog/GameCatalog.h"
+#include "common/GameCatalog.h"
 #include "engine/audio/RecorderAudioBackend.h"
 #include "harness/Harness.h"
 
