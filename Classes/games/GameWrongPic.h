@@ -10,6 +10,7 @@
 
 #include "Classes/GameScene.h"
 #include "Classes/games/ItemData.h"
+#include "common/SpotLayout.h"
 #include "engine/runtime/Touch.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
@@ -19,7 +20,7 @@
 
 class GameWrongPic : public GameScene {
   public:
-    static constexpr int kPairCount = 30;
+    static constexpr int kPairCount = spot::kPairCount;  // the generator draws as many
     static constexpr float kFuseSeconds = 120;
     static constexpr float kWarningSeconds = 10;
     static constexpr float kBottomStrip = 96;  // window y below which a miss shows nothing
