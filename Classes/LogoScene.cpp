@@ -1,6 +1,5 @@
 #include "Classes/LogoScene.h"
 
-#include "Classes/CachedPictures.h"
 #include "Classes/HostBridge.h"
 #include "Classes/MainScene.h"
 #include "Classes/Util.h"
@@ -71,6 +70,9 @@ void LogoScene::makeBg() {
     splash->setOpacity(0);
     addChild(splash);
     splash->runAction(FadeIn::create(1.0f));
+    // The menu follows the splash when the consent was given: its pictures decode meanwhile.
+    if (consented())
+        HostBridge::current().whenContentReady(".", [] { MainScene::prefetchPictures(); });
 
     runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this] { playTitle(); }),
                                DelayTime::create(1.5f), CallFunc::create([this] {
@@ -85,13 +87,16 @@ void LogoScene::playTitle() {
     if (Util::getInstance()->isBackSound) AudioEngine::play2d("title.mp3", false, 1.0f);
 }
 
+bool LogoScene::consented() {
+    return SettingsStore::getInstance()->getBoolForKey("isCheckPrivacy", false);
+}
+
 void LogoScene::goNextScene() {
-    CachedPictures::forgetAll();  // the splash is shown once
-    bool consented = SettingsStore::getInstance()->getBoolForKey("isCheckPrivacy", false);
+    MainScene::forgetAllButPrefetched();  // the splash is shown once
 #ifdef GAMEPACK_HAS_CONSENT
-    Ref<Scene> next = consented ? MainScene::createScene() : PrivacyPopupScene::createScene();
+    Ref<Scene> next = consented() ? MainScene::createScene() : PrivacyPopupScene::createScene();
 #else
-    (void)consented;  // until the consent scene exists, the first start opens the menu too
+    // Until the consent scene exists, the first start opens the menu too.
     Ref<Scene> next = MainScene::createScene();
 #endif
     Director::getInstance()->replaceScene(next);
