@@ -1,6 +1,5 @@
 #include "Classes/LogoScene.h"
 
-#include "Classes/CachedPictures.h"
 #include "Classes/HostBridge.h"
 #include "Classes/MainScene.h"
 #include "Classes/Util.h"
@@ -65,6 +64,9 @@ void LogoScene::makeBg() {
     splash->setOpacity(0);
     addChild(splash);
     splash->runAction(FadeIn::create(1.0f));
+    // The menu follows the splash when the consent was given: its pictures decode meanwhile.
+    if (consented())
+        HostBridge::current().whenContentReady(".", [] { MainScene::prefetchPictures(); });
 
     runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this] { playTitle(); }),
                                DelayTime::create(1.5f), CallFunc::create([this] {
@@ -79,9 +81,12 @@ void LogoScene::playTitle() {
     if (Util::getInstance()->isBackSound) AudioEngine::play2d("title.mp3", false, 1.0f);
 }
 
+bool LogoScene::consented() {
+    return SettingsStore::getInstance()->getBoolForKey("isCheckPrivacy", false);
+}
+
 void LogoScene::goNextScene() {
-    CachedPictures::forgetAll();  // the splash is shown once
-    bool consented = SettingsStore::getInstance()->getBoolForKey("isCheckPrivacy", false);
-    Ref<Scene> next = consented ? MainScene::createScene() : PrivacyPopupScene::createScene();
+    MainScene::forgetAllButPrefetched();  // the splash is shown once
+    Ref<Scene> next = consented() ? MainScene::createScene() : PrivacyPopupScene::createScene();
     Director::getInstance()->replaceScene(next);
 }

@@ -17,4 +17,5 @@ class LogoScene : public engine::Layer {
   private:
     void playTitle();
     void goNextScene();
+    static bool consented();  // the consent screen was accepted once
 };

@@ -36,6 +36,11 @@ class MainScene : public engine::Layer, public ToastBoxDelegate {
     static constexpr float kPromotionDelay = 0.5f;
 
     static engine::Ref<engine::Scene> createScene();
+    // Asks for the pictures the menu's first frame draws, so that they are decoded and uploaded
+    // while the scene before it is still shown; they are held until the menu is built.
+    static void prefetchPictures();
+    // Lets go of every cached picture and sprite frame but the prefetched pictures.
+    static void forgetAllButPrefetched();
     bool init() override;
     ~MainScene() override;
 

@@ -98,12 +98,18 @@ BENCHMARK(BM_SlidingPlayFrame)->Unit(benchmark::kMillisecond);
 
 // The frame in which a solved puzzle gives way to the next theme: the old one starts fading
 // while the new one is built (background, preview, kitten, timer, skeleton, eight tiles) and drawn.
+// Before it, the 3 s the solved picture is shown, when the next theme's pictures are asked for.
 void BM_SlidingNextPuzzleFrame(benchmark::State& state) {
     SlidingApp app;
     if (app.skipsWithoutGl(state)) return;
     GameSlidingPuzzle* game = app.game();
     FrameStats frames;
     for (auto _ : state) {
+        state.PauseTiming();
+        game->prefetchNextPuzzle();
+        for (int i = 0; i < 180; ++i)
+            app.step();
+        state.ResumeTiming();
         const Stopwatch timer;
         game->restartPuzzle(true);
         app.step();

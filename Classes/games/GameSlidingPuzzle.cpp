@@ -406,6 +406,7 @@ void GameSlidingPuzzle::callBack(Node* /*node*/, int step) {
             pictureSkeleton->setAnimation(0, "1", true);
             for (const Ref<PuzzlePiece>& tile : pieces)
                 tile->removeFromParent();
+            prefetchNextPuzzle();
             runAction(after(3.0f, [this] { callBack(nullptr, NextAfterSolved); }));
             break;
         case NextAfterSolved:
@@ -464,7 +465,17 @@ void GameSlidingPuzzle::timeIsUp() {
     clockIcon->setRotation(0);
     playLoop("4");
     playEffect(gamePath + "snd_tollin_fail.mp3", false);
+    prefetchNextPuzzle();
     runAction(after(3.0f, [this] { restartPuzzle(false); }));
+}
+
+// The background is drawn at random when the puzzle is built, so only these two go ahead.
+void GameSlidingPuzzle::prefetchNextPuzzle() {
+    const int next = (themeIndex + 1) % static_cast<int>(themes.size());
+    if (next == themeIndex) return;  // the same pictures, freed and loaded again
+    TextureCache* cache = TextureCache::getInstance();
+    cache->addImage(fullPictureFile(next));
+    cache->addImage(gamePath + themes[static_cast<size_t>(next)] + ".png");
 }
 
 // A group still under the finger when play stops goes back to its own cells, and the empty

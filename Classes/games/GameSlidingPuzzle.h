@@ -51,6 +51,7 @@ class GameSlidingPuzzle : public PhasedTouchGame {
     void playGame(int phase) override;  // 0 began, 1 moved, 2 ended
     void callBack(engine::Node* node, int step);
     void restartPuzzle(bool success);
+    void prefetchNextPuzzle();  // its picture and character decode during the wait before it
     engine::Vec2 getPiecePosition(int row, int col) const;  // a cell's centre
 
     std::string fullPictureFile(int theme) const;  // "<gamePath><theme>_full.jpg"

@@ -1,7 +1,6 @@
 #include "Classes/popups/PrivacyPopupScene.h"
 
 #include "Classes/AppConfig.h"
-#include "Classes/CachedPictures.h"
 #include "Classes/MainScene.h"
 #include "Classes/Util.h"
 #include "engine/actions/CallFunc.h"
@@ -235,9 +234,10 @@ void PrivacyPopupScene::clickAcceptButton() {
     curtain->runAction(Sequence::create(FadeIn::create(kFadeSeconds), RemoveSelf::create()));
     runAction(Sequence::create(DelayTime::create(kFadeSeconds),
                                CallFunc::create([this] { goMainMenu(); })));
+    MainScene::prefetchPictures();  // decoded during the fade
 }
 
 void PrivacyPopupScene::goMainMenu() {
-    CachedPictures::forgetAll();  // the consent's pictures are not shown again
+    MainScene::forgetAllButPrefetched();  // the consent's pictures are not shown again
     Director::getInstance()->replaceScene(MainScene::createScene());
 }

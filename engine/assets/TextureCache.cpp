@@ -94,6 +94,12 @@ void TextureCache::removeAllTextures() {
     textures_.clear();
 }
 
+void TextureCache::removeAllTexturesExcept(const std::vector<Ref<Texture2D>>& kept) {
+    std::erase_if(textures_, [&kept](const auto& entry) {
+        return std::find(kept.begin(), kept.end(), entry.second) == kept.end();
+    });
+}
+
 void TextureCache::removeUnusedTextures() {
     std::erase_if(textures_, [](const auto& entry) { return entry.second->referenceCount() == 1; });
 }

@@ -31,6 +31,8 @@ class TextureCache {
     void removeTexture(Texture2D* texture);
     void removeTextureForKey(const std::string& key);
     void removeAllTextures();
+    // Every texture but those in `kept`, pictures asked for ahead of the scene that shows them.
+    void removeAllTexturesExcept(const std::vector<Ref<Texture2D>>& kept);
     void removeUnusedTextures();  // those only the cache holds
 
     // Cached textures whose pixels the decoder has finished and they have not taken yet,

@@ -82,6 +82,10 @@ class Renderer {
 
     // Draw calls issued in the last finished frame (for benchmarks and tests of batching).
     virtual int drawCallsLastFrame() const = 0;
+
+    // Frees what no frame used since the last call (shader programs a driver keeps megabytes
+    // for); called as the scene changes. What is freed is made again when next needed.
+    virtual void releaseIdleResources() {}
 };
 
 }  // namespace engine

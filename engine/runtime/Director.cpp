@@ -116,6 +116,7 @@ void Director::enterNextScene() {
     // Freed before the new scene enters (unless a transition or someone else holds it), so
     // two heavy scenes are never alive at once.
     old = nullptr;
+    if (renderer_) renderer_->releaseIdleResources();
     AllocatorTuning::releaseFreeMemory();  // what it freed, back to the system
     // The scene a transition showed has entered already.
     if (!running_->isRunning()) {

@@ -1,8 +1,10 @@
 // The consent scene: the check boxes and the Accept button, the policy pages, and accepting,
 // which stores the consent at once and opens the menu after the fade.
 
+#include "Classes/MenuLandscape.h"
 #include "Classes/popups/PrivacyPopupScene.h"
 #include "MenuFixture.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
@@ -157,6 +159,26 @@ TEST_F(PrivacyPopupSceneTest, FirstStartGoesThroughConsentToTheMenu) {
     h().run(LogoScene::createScene());
     h().step(2.6f);
     EXPECT_EQ(runningLayer(), "MainScene");
+}
+
+// The menu's pictures are asked for when the fade begins and are the ones the menu then shows;
+// the consent's own pictures go with it.
+TEST_F(PrivacyPopupSceneTest, TheMenuShowsThePicturesAskedForDuringTheFade) {
+    server_.setInitReply(replyJson({}));
+    PrivacyPopupScene* scene = open();
+    tapItem(scene, PrivacyPopupScene::kTermsAreaTag);
+    tapItem(scene, PrivacyPopupScene::kPrivacyAreaTag);
+    tapItem(scene, PrivacyPopupScene::kAcceptTag);
+    auto* cache = TextureCache::getInstance();
+    Ref<Texture2D> background(cache->getTextureForKey(util().gameInfo.menuBackground));
+    ASSERT_NE(background, nullptr) << "asked for as the fade begins";
+    h().step(1.6f);
+    ASSERT_EQ(runningLayer(), "MainScene");
+    auto* landscape =
+        dynamic_cast<MenuLandscape*>(menu()->getContentLayer()->getChildren().front().get());
+    ASSERT_NE(landscape, nullptr);
+    EXPECT_EQ(landscape->getCopy(0)->getTexture(), background.get());
+    EXPECT_EQ(cache->getTextureForKey("common/img/popup/privacy/popup_en.png"), nullptr);
 }
 
 }  // namespace

@@ -180,6 +180,7 @@ bool GlRenderer::isValid() const {
 }
 
 const GlProgram& GlRenderer::program(ProgramKind kind) const {
+    programsUsed_[size_t(kind)] = true;
     std::unique_ptr<GlProgram>& slot = programs_[size_t(kind)];
     if (slot) return *slot;
     switch (kind) {
@@ -203,6 +204,22 @@ const GlProgram& GlRenderer::program(ProgramKind kind) const {
             break;
     }
     return *slot;
+}
+
+// The plain program stays: it is what tells whether the context can draw.
+void GlRenderer::releaseIdleResources() {
+    for (size_t kind = 0; kind < programs_.size(); ++kind) {
+        if (kind != size_t(ProgramKind::Plain) && !programsUsed_[kind] && programs_[kind]) {
+            context_.makeCurrent();  // freed in the context they were made in
+            programs_[kind].reset();
+        }
+        programsUsed_[kind] = false;
+    }
+}
+
+size_t GlRenderer::compiledPrograms() const {
+    return size_t(std::count_if(programs_.begin(), programs_.end(),
+                                [](const auto& program) { return program != nullptr; }));
 }
 
 // --- frame ------------------------------------------------------------------------------

@@ -48,6 +48,8 @@ class GlRenderer : public Renderer {
     void beginFrame(Size designSize) override;
     void endFrame() override;
     void uploadTexture(Texture2D* texture) override;
+    void releaseIdleResources() override;  // programs but the plain one
+    size_t compiledPrograms() const;
     void drawQuads(Texture2D* texture, BlendFunc blend, std::span<const Quad> quads) override;
 
     void beginClipMask(float alphaThreshold, bool inverted) override;
@@ -112,6 +114,7 @@ class GlRenderer : public Renderer {
     enum class ProgramKind { Plain, Mask, Point, Untinted, UntintedPoint, Count };
     const GlProgram& program(ProgramKind kind) const;
     mutable std::array<std::unique_ptr<GlProgram>, size_t(ProgramKind::Count)> programs_;
+    mutable std::array<bool, size_t(ProgramKind::Count)> programsUsed_{};  // since the release
     float maxPointSize_ = 1;
     bool pointSprites_ = true;
     size_t fewestPointQuads_ = 256;

@@ -101,6 +101,18 @@ TEST_F(TextureCacheTest, RemoveUnusedKeepsTexturesHeldElsewhere) {
     EXPECT_EQ(cache()->getTextureForKey("box.png"), held.get());
 }
 
+// Pictures asked for ahead of their scene survive the clearing of the scene before it and
+// stay the textures their names give.
+TEST_F(TextureCacheTest, RemoveAllButTheKeptLeavesTheKeptUnderTheirNames) {
+    Ref<Texture2D> kept = cache()->addImage("box.png");
+    Ref<Texture2D> dropped = cache()->addImage("other.png");
+    cache()->removeAllTexturesExcept({kept});
+    EXPECT_EQ(cache()->textureCount(), 1u);
+    EXPECT_EQ(cache()->addImage("box.png").get(), kept.get());
+    EXPECT_EQ(cache()->getTextureForKey("other.png"), nullptr);
+    EXPECT_NE(cache()->addImage("other.png").get(), dropped.get());
+}
+
 TEST_F(TextureCacheTest, MissingOrBrokenFileIsLoggedOnceAndNull) {
     for (const char* name : {"missing.png", "broken.png"}) {
         logs.clear();

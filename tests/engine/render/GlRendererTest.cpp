@@ -217,6 +217,34 @@ TEST_F(GlRendererTest, LargeBatchesSplitAtTheIndexLimitAndDrawEveryQuad) {
     EXPECT_EQ(colourAt(frame(), 62, 62), blue);
 }
 
+// A program no frame used between two scene changes is freed, and made again when a batch
+// needs it: the points draw as before.
+TEST_F(GlRendererTest, ProgramsIdleSinceTheLastReleaseAreFreedAndMadeAgainWhenNeeded) {
+    std::vector<Quad> points(300, rectQuad({8, 8, 2, 2}, blue));
+    auto drawPoints = [&] {
+        renderer->beginFrame({64, 64});
+        renderer->drawQuads(nullptr, BlendFunc::premultiplied(), points);
+        renderer->endFrame();
+    };
+    auto drawPlain = [&] {
+        renderer->beginFrame({64, 64});
+        renderer->drawQuads(nullptr, BlendFunc::premultiplied(),
+                            std::vector<Quad>{rectQuad({0, 0, 4, 4}, blue)});
+        renderer->endFrame();
+    };
+    drawPoints();
+    const size_t withPoints = renderer->compiledPrograms();
+    renderer->releaseIdleResources();
+    EXPECT_EQ(renderer->compiledPrograms(), withPoints) << "used since the start";
+    drawPlain();
+    renderer->releaseIdleResources();
+    EXPECT_LT(renderer->compiledPrograms(), withPoints);
+    EXPECT_GE(renderer->compiledPrograms(), 1u) << "the plain program stays";
+    drawPoints();
+    EXPECT_EQ(renderer->compiledPrograms(), withPoints);
+    EXPECT_EQ(colourAt(frame(), 9, 9), blue);
+}
+
 // Batches of upright squares go to the GPU as one point each; the pixels must be those of the
 // quads, whatever part of the texture they show, mirrored, tinted, off the pixel grid or scaled.
 TEST_F(GlRendererTest, PointSpritesDrawThePixelsOfTheirQuads) {
