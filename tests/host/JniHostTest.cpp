@@ -125,7 +125,7 @@ TEST_F(JniHostTest, MissingClassOrMethodGivesTheDefaults) {
 // local references than its capacity; thousands of calls must never trigger it.
 TEST_F(JniHostTest, ThousandsOfCallsLeakNoLocalReferences) {
     host::JniHost bridge(startJvm(), "com/funplay/test/HostActivity");
-    std::string capture = ::testing::TempDir() + "jni-stdout.txt";
+    std::string capture = ::testing::TempDir() + "jni-stdout-" + std::to_string(getpid()) + ".txt";
     std::fflush(stdout);
     int saved = dup(STDOUT_FILENO);
     std::FILE* out = std::fopen(capture.c_str(), "w");
@@ -144,6 +144,7 @@ TEST_F(JniHostTest, ThousandsOfCallsLeakNoLocalReferences) {
     std::ifstream in(capture);
     std::stringstream text;
     text << in.rdbuf();
+    std::remove(capture.c_str());
     EXPECT_EQ(text.str().find("local refs"), std::string::npos) << text.str();
     EXPECT_EQ(text.str().find("WARNING"), std::string::npos) << text.str();
 }

@@ -40,6 +40,18 @@ class MainSceneTest : public MenuFixture {
         return skeleton(i).getParent()->convertToWorldSpace(
             {box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2});
     }
+    // The header is drawn over the scrolling landscape and takes a touch first, so a tap meant
+    // for a character must not land on one of its buttons. The start-up takes as many frames as
+    // its replies need, so the landscape has scrolled a varying distance by the first tap.
+    void tapCharacter(int i) {
+        Vec2 at = centreOf(i);
+        for (const auto& button : menu()->getHeaderMenu()->getChildren()) {
+            Rect area{{0, 0}, button->getContentSize()};
+            ASSERT_FALSE(area.containsPoint(button->convertToNodeSpace(at)))
+                << "character " << i << " is under header button " << button->getTag();
+        }
+        h().tap(at);
+    }
     MenuItem* header(int tag) {
         return dynamic_cast<MenuItem*>(menu()->getHeaderMenu()->getChildByTag(tag));
     }
@@ -95,7 +107,7 @@ TEST_F(MainSceneTest, FoldingPutsTheSecondCopyOntoTheFirst) {
 
 TEST_F(MainSceneTest, ATouchedCharacterReactsWithItsTwinAndItsVoice) {
     openReadyMenu({.time = 1000});
-    h().tap(centreOf(2));
+    tapCharacter(2);
     EXPECT_EQ(skeleton(2).getTag(), MenuCharacters::kBusy);
     EXPECT_EQ(skeleton(6).getTag(), MenuCharacters::kBusy) << "the twin on the other copy";
     ASSERT_NE(skeleton(2).getCurrent(1), nullptr);
@@ -103,7 +115,7 @@ TEST_F(MainSceneTest, ATouchedCharacterReactsWithItsTwinAndItsVoice) {
     EXPECT_EQ(playCount("sound/spine_2.mp3"), 1);
 
     // Busy: a second touch does nothing and says nothing.
-    h().tap(centreOf(2));
+    tapCharacter(2);
     EXPECT_EQ(playCount("sound/spine_2.mp3"), 1);
 
     // When the one-shot ends both are idle and touchable again.
@@ -111,18 +123,20 @@ TEST_F(MainSceneTest, ATouchedCharacterReactsWithItsTwinAndItsVoice) {
     EXPECT_EQ(skeleton(2).getTag(), MenuCharacters::kIdle);
     EXPECT_EQ(skeleton(6).getTag(), MenuCharacters::kIdle);
     EXPECT_NE(skeleton(2).getCurrent(0), nullptr);
-    h().tap(centreOf(2));
+    tapCharacter(2);
     EXPECT_EQ(playCount("sound/spine_2.mp3"), 2);
 }
 
 TEST_F(MainSceneTest, ATouchOnTheSecondCopyIsTestedOnTheFirst) {
     openReadyMenu({.time = 1000});
-    // Scroll until the second copy's first character is in the window.
-    h().step(9.5f);
+    // Scroll until the second copy's first character is in the window, between the more-app
+    // and the settings buttons; counted in frames here, since the start-up took a varying number.
+    for (int frame = 0; frame < 10 * 60 && centreOf(5).x > 300; ++frame)
+        h().frames(1);
     Vec2 touch = centreOf(5);
     ASSERT_GT(touch.x, 0);
     ASSERT_LT(touch.x, 1024);
-    h().tap(touch);
+    tapCharacter(5);
     // The folded point hits the first copy's character first in list order; its twin follows.
     EXPECT_EQ(skeleton(1).getTag(), MenuCharacters::kBusy);
     EXPECT_EQ(skeleton(5).getTag(), MenuCharacters::kBusy);
@@ -226,10 +240,12 @@ TEST_F(MainSceneTest, EachGameButtonLaunchesItsGameAfterTheTitle) {
 TEST_F(MainSceneTest, WithTheSoundOffOnlyTheMusicStarts) {
     util().isBackSound = false;
     openReadyMenu({.time = 1000});
-    h().tap(centreOf(1));
+    // Character 2: character 1 stands at the edge of the more-app button and passes under it
+    // after about eight frames of scrolling, fewer than a slow start-up can take.
+    tapCharacter(2);
     tapNode(header(MainScene::kYoutubeTag));
     tapNode(gameButton(3));
-    EXPECT_EQ(skeleton(1).getTag(), MenuCharacters::kBusy);
+    EXPECT_EQ(skeleton(2).getTag(), MenuCharacters::kBusy);
     for (const auto& entry : h().audio().entries())
         EXPECT_FALSE(entry.op == "play" && entry.facility == "engine") << entry.file;
     EXPECT_FALSE(audioCalls("music", "play").empty());

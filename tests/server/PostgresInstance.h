@@ -98,8 +98,11 @@ class PostgresInstance {
         for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
             const std::string name = entry.path().filename().string();
             if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+            // Other processes on the machine come and go: one that ended after the listing fails
+            // the read (ESRCH), which getline reports as a failed stream and not by throwing.
             std::ifstream stat(entry.path() / "stat");
-            std::string text((std::istreambuf_iterator<char>(stat)), {});
+            std::string text;
+            if (!std::getline(stat, text)) continue;
             const size_t end = text.rfind(')');
             if (end == std::string::npos) continue;
             char state = 0;
