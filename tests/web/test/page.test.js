@@ -2,8 +2,8 @@
 // shape by mouse and by touch; the consent screen and the menu react while the games'
 // package is still coming; a cut download is tried again and resumed, on a throttled line
 // too; the app's end is a page of its own with "Play again"; a phone held upright shows the
-// turn picture; the drawing buffer stays near the design size on a dense screen; and a second visit starts from the
-// service worker's cache with the server stopped.
+// turn picture; the drawing buffer stays near the design size on a dense screen; and a
+// second visit starts from the service worker's cache with the server stopped.
 import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
