@@ -159,6 +159,8 @@ async function highDensityMenu(browser, servers) {
   await session.page.waitForFunction(() => window.gamepackTest.scene === 'PrivacyPopupScene', null, { timeout: 30_000 });
   await new ScriptDriver(session.page, { clock: realTime }).play(parseScript(CONSENT_TAPS));
   await session.page.waitForFunction(() => window.gamepackTest.scene === 'MainScene', null, { timeout: 30_000 });
+  // Once the games' packages are in: their adding to the file system is no frame's work.
+  await session.page.waitForFunction((n) => [...Array(n).keys()].every((i) => Module.contentReady(`game3_${i}_en`)), GAME_TILES.length, { timeout: 60_000 });
   await session.page.waitForTimeout(1500);
   const sample = await frameTimes(session.page);
   const buffer = await session.page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
