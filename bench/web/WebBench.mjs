@@ -8,7 +8,8 @@
 // on a first visit (the consent screen) and on a second (the menu, from the service worker's
 // cache), and for each game, tapped as soon as the menu takes taps on a first visit, how long
 // the app waits for that game's package before it starts the game (its own launch, the title
-// spoken and the fade, comes on top and is the same on every line).
+// spoken and the fade, comes on top and is the same on every line). And the menu's frame rate
+// in a 1920 x 1080 window at a 3x device pixel ratio.
 //   node bench/web/WebBench.mjs [--runs N] [--line-mbit M]   (after scripts/web and the native build)
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
@@ -28,6 +29,8 @@ const lineMbit = Number(process.argv[process.argv.indexOf('--line-mbit') + 1]) |
 const GOAL_FIRST_VISIT_MS = 3500;
 const GOAL_SECOND_VISIT_MS = 2700;
 const GOAL_GAME_WAIT_MS = 2000;
+const GOAL_FPS = 58;  // 60 fps, give or take the odd late frame
+const HIGH_DENSITY = { width: 1920, height: 1080 };
 // The games' tiles in the menu's order (the folders game3_0_en ... game3_7_en).
 const GAME_TILES = [[122, 228], [316, 228], [511, 228], [707, 228], [902, 228], [122, 102], [316, 102], [511, 102]];
 const CONSENT_TAPS = 'tap 400 352\ntap 400 264\ntap 512 166';
@@ -148,6 +151,23 @@ async function frameTimes(page) {
   }, SAMPLE_MS);
 }
 
+// The menu in a large window at a 3x device pixel ratio: the drawing buffer is capped near
+// the design size, so the frame rate holds.
+async function highDensityMenu(browser, servers) {
+  const context = await browser.newContext({ viewport: HIGH_DENSITY, deviceScaleFactor: 3 });
+  const session = await openGame(browser, servers, { context, test: false });
+  await session.page.waitForFunction(() => window.gamepackTest.scene === 'PrivacyPopupScene', null, { timeout: 30_000 });
+  await new ScriptDriver(session.page, { clock: realTime }).play(parseScript(CONSENT_TAPS));
+  await session.page.waitForFunction(() => window.gamepackTest.scene === 'MainScene', null, { timeout: 30_000 });
+  // Once the games' packages are in: their adding to the file system is no frame's work.
+  await session.page.waitForFunction((n) => [...Array(n).keys()].every((i) => Module.contentReady(`game3_${i}_en`)), GAME_TILES.length, { timeout: 60_000 });
+  await session.page.waitForTimeout(1500);
+  const sample = await frameTimes(session.page);
+  const buffer = await session.page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+  await context.close();
+  return { sample, buffer, errors: session.errors };
+}
+
 async function main() {
   const browser = await launchBrowser();
   const servers = await startWebServers(SERVER, WEB_SITE);
@@ -185,6 +205,8 @@ async function main() {
     await session.page.waitForTimeout(5000);
     const jigsaw = jigsawOpened ? await frameTimes(session.page) : null;
     const errors = [...first, ...again].flatMap((r) => r.errors).concat(session.errors);
+    const highDensity = await highDensityMenu(browser, servers);
+    errors.push(...highDensity.errors);
 
     const sizes = downloadSizes();
     const wasm = sizes.find((s) => s.file === 'gamepack.wasm');
@@ -210,6 +232,9 @@ async function main() {
       rows.push([`${name}: director step (mean / p99 / max)`, `${ms(step.mean)} / ${ms(step.p99)} / ${ms(step.max)}`, '']);
       rows.push([`${name}: animation frame interval (mean / p99 / max)`, `${ms(interval.mean)} / ${ms(interval.p99)} / ${ms(interval.max)} (${(1000 / interval.mean).toFixed(0)} fps)`, '']);
     }
+    const fps = 1000 / stats(highDensity.sample.intervals).mean;
+    rows.push([`menu at a ${HIGH_DENSITY.width} x ${HIGH_DENSITY.height} window, 3x pixel ratio: drawing buffer, frame rate`,
+      `${highDensity.buffer.join(' x ')}, ${fps.toFixed(0)} fps`, `>= ${GOAL_FPS} fps: ${fps >= GOAL_FPS ? 'met' : 'MISSED'}`]);
     await context.close();
 
     const line = await throttledVisits(browser, servers);
@@ -217,6 +242,7 @@ async function main() {
     const firstMs = median(line.games.map((g) => g.consent ?? Infinity));
     const secondMs = median(line.second.map((r) => r.scene ?? Infinity));
     rows.push([`${lineMbit} Mbit/s: first screen interactive, first visit (median of ${line.games.length})`, ms(firstMs), goal(firstMs, GOAL_FIRST_VISIT_MS)]);
+    rows.push([`${lineMbit} Mbit/s: first drawn frame, second visit (median of ${runs})`, ms(median(line.second.map((r) => r.firstFrame))), '']);
     rows.push([`${lineMbit} Mbit/s: menu interactive, second visit (median of ${runs})`, ms(secondMs), goal(secondMs, GOAL_SECOND_VISIT_MS)]);
     for (const g of line.games) {
       rows.push([`${lineMbit} Mbit/s: ${g.folder} tapped on a first visit: wait for its package (then in the game)`, `${ms(g.wait)} (${ms(g.open)})`, goal(g.wait, GOAL_GAME_WAIT_MS)]);

@@ -1,4 +1,5 @@
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/assets/ImageCodec.h"
@@ -23,6 +24,74 @@ void writeToFile(void* context, void* data, int size) {
 bool flushed(std::FILE* out) {
     return std::fflush(out) == 0 && !std::ferror(out);
 }
+
+bool withinBudget(int width, int height, std::string& error) {
+    if (width <= 0 || height <= 0 || width > Image::kMaxSide || height > Image::kMaxSide ||
+        int64_t(width) * height > Image::kMaxPixels) {
+        error = "a size of " + std::to_string(width) + " x " + std::to_string(height) +
+                " is beyond what a picture may have";
+        return false;
+    }
+    return true;
+}
+
+bool isPng(const std::vector<uint8_t>& bytes) {
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return bytes.size() >= 8 && std::memcmp(bytes.data(), kSignature, 8) == 0;
+}
+
+uint32_t bigEndian(const uint8_t* at) {
+    return (uint32_t(at[0]) << 24) | (uint32_t(at[1]) << 16) | (uint32_t(at[2]) << 8) | at[3];
+}
+
+// What a PNG's header says its rows take once inflated: per row a filter byte and the row's
+// bits, for each of the seven passes of an interlaced picture. 0 for a header that makes no
+// sense.
+size_t pngRowBytes(const uint8_t* header) {
+    const size_t width = bigEndian(header), height = bigEndian(header + 4);
+    const int depth = header[8], colour = header[9];
+    const int channels = colour == 0 || colour == 3 ? 1 : colour == 2 ? 3 : colour == 4 ? 2 : 4;
+    const auto rows = [&](size_t w, size_t h) {
+        return w == 0 || h == 0 ? 0 : h * (1 + (w * channels * depth + 7) / 8);
+    };
+    if (header[12] == 0) return rows(width, height);
+    // Adam7: each pass's first column and row, and its steps across and down.
+    static constexpr int kPasses[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                          {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    size_t total = 0;
+    for (const auto& pass : kPasses) {
+        total += rows((width + pass[2] - 1 - pass[0]) / pass[2],
+                      (height + pass[3] - 1 - pass[1]) / pass[3]);
+    }
+    return total;
+}
+
+// stb_image inflates a PNG's whole data, however far it goes. It is inflated here first into
+// a buffer of exactly what the header's size needs, which stops the inflating there: a small
+// picture whose data would inflate to gigabytes costs its rows' worth, and is refused.
+bool pngDataFitsItsSize(const std::vector<uint8_t>& bytes, std::string& error) {
+    const uint8_t* header = nullptr;
+    std::vector<char> data;
+    for (size_t at = 8; at + 12 <= bytes.size();) {
+        const size_t length = bigEndian(&bytes[at]);
+        if (length > bytes.size() - at - 12) break;
+        const uint8_t* type = &bytes[at + 4];
+        if (std::memcmp(type, "IHDR", 4) == 0 && length >= 13) header = type + 4;
+        if (std::memcmp(type, "IDAT", 4) == 0) data.insert(data.end(), type + 4, type + 4 + length);
+        at += 12 + length;
+    }
+    if (!header || data.empty()) return true;  // stb says what is wrong
+    const size_t needed = pngRowBytes(header);
+    if (needed == 0 || needed > size_t(INT_MAX) || data.size() > size_t(INT_MAX)) return true;
+    std::vector<char> rows(needed);
+    if (stbi_zlib_decode_buffer(rows.data(), int(needed), data.data(), int(data.size())) < 0 &&
+        std::strcmp(stbi_failure_reason(), "output buffer limit") == 0) {
+        error = "its data holds more than its " + std::to_string(bigEndian(header)) + " x " +
+                std::to_string(bigEndian(header + 4)) + " pixels need; not inflated further";
+        return false;
+    }
+    return true;
+}
 }  // namespace
 
 bool ImageCodec::decode(const std::vector<uint8_t>& bytes, Image& out, bool& opaque,
@@ -31,9 +100,13 @@ bool ImageCodec::decode(const std::vector<uint8_t>& bytes, Image& out, bool& opa
         error = "too much data";
         return false;
     }
+    const int length = static_cast<int>(bytes.size());
     int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width,
-                                            &height, &channels, 4);
+    if (stbi_info_from_memory(bytes.data(), length, &width, &height, &channels)) {
+        if (!withinBudget(width, height, error)) return false;
+        if (isPng(bytes) && !pngDataFitsItsSize(bytes, error)) return false;
+    }
+    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4);
     if (!pixels) {
         error = stbi_failure_reason();
         return false;

@@ -1,9 +1,9 @@
 // The page around the app as a visitor meets it: taps land on their targets at any window
 // shape by mouse and by touch; the consent screen and the menu react while the games'
-// package is still coming; a cut download is tried again and resumed; the app's end is a page
-// of its own with "Play again"; a phone held upright shows the turn picture; the drawing
-// buffer stays near the design size on a dense screen; and a second visit starts from the
-// service worker's cache with the server stopped.
+// package is still coming; a cut download is tried again and resumed, on a throttled line
+// too; the app's end is a page of its own with "Play again"; a phone held upright shows the
+// turn picture; the drawing buffer stays near the design size on a dense screen; and a
+// second visit starts from the service worker's cache with the server stopped.
 import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -149,6 +149,37 @@ describe('the page around the app', { skip: missing.length > 0 && `missing: ${mi
       assert.equal(tries, 2);
       assert.ok(session.log.some((line) => line.includes(`${file}: cut after`) && line.includes('trying again in 1 s')), session.log.join('\n'));
       assert.deepEqual(session.errors, []);
+      await context.close();
+    });
+  }
+
+  // On a line the browser throttles (40 Mbit/s), the games' package's first try breaks off:
+  // the connection reset while the request waits on the slow line, or the body cut in half.
+  // The page tries again on the same throttled line and the game opens.
+  for (const [how, cut] of [
+    ['reset while it waits', async (route) => { await new Promise((done) => setTimeout(done, 500)); await route.abort('connectionreset'); }],
+    ['cut in half', async (route) => {
+      const whole = await (await route.fetch()).body();
+      await route.fulfill({ status: 200, contentType: 'application/octet-stream', body: whole.subarray(0, whole.length >> 1) });
+    }],
+  ]) {
+    test(`on a throttled line, the games' package ${how} is tried again and the game opens`, async () => {
+      const context = await contextFor(browser, { width: 1024, height: 614 });
+      let tries = 0;
+      await context.route('**/gamepack-game3_5_en.data', (route) => (++tries === 1 ? cut(route) : route.continue()));
+      const throttle = async (page) => {
+        const cdp = await page.context().newCDPSession(page);
+        await cdp.send('Network.enable');
+        await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 20, downloadThroughput: 5e6, uploadThroughput: 5e6 });
+      };
+      const session = await openGame(browser, servers, { context, beforeLoad: throttle });
+      await play(session, CONSENT);
+      await session.page.waitForFunction(() => Module.contentReady('game3_5_en'), null, { timeout: 60_000 });
+      await play(session, 'tap 852 517\nwait 0.5\ntap 122 102\nwait 4.5');
+      assert.deepEqual(await sceneNames(session.page), ['LogoScene', 'PrivacyPopupScene', 'MainScene', 'GameJigsawPuzzle']);
+      assert.equal(tries, 2);
+      assert.ok(session.log.some((line) => line.includes('gamepack-game3_5_en.data') && line.includes('trying again in 1 s')), session.log.join('\n'));
+      assert.deepEqual(errorsBut(session, /ERR_CONNECTION_RESET/), []);
       await context.close();
     });
   }
