@@ -177,31 +177,56 @@ void CompanionServer::routeReports(HttpServer& server) {
                          answerReport(action, req, responder);
                      });
     }
-    server.route("GET", "/stats", [this](const HttpRequest&, const HttpResponder& responder) {
-        answerStats(responder);
+    server.route("GET", "/stats", [this](const HttpRequest& req, const HttpResponder& responder) {
+        answerStats(req, responder);
     });
 }
 
-// A current kept answer goes out at once. Otherwise the totals (from the sums per day) come
+// Each address is paced: a client looping on /stats would otherwise take the I/O threads from
+// the reports with its connections alone, whatever the answer costs. Its answer is held on the
+// connection's own timer until its turn; one with too many held is told when to come back.
+// A current kept answer is ready at once. Otherwise the totals (from the sums per day) come
 // from the store's reader thread, one query for all requests waiting together; a database
 // that cannot answer in time gets 503 by the deadline, whatever it does later.
-void CompanionServer::answerStats(const HttpResponder& responder) {
+void CompanionServer::answerStats(const HttpRequest& req, const HttpResponder& responder) {
+    const auto now = StatsPacer::Clock::now();
+    const auto hold = statsPacer_.hold(req.clientAddress, now);
+    if (!hold) {
+        HttpResponse busy{429, "text/plain", "too many /stats requests waiting\n"};
+        busy.headers.emplace_back("Retry-After", "1");
+        responder.send(std::move(busy));
+        return;
+    }
+    const auto due = now + *hold;
     if (auto kept = stats_.current()) {
-        responder.send({200, "application/json", std::move(*kept)});
+        sendAt(due, responder, {200, "application/json", std::move(*kept)});
         return;
     }
     responder.sendAfter(std::chrono::milliseconds(options_.databaseDeadlineMs),
                         {503, "text/plain", "the database did not answer in time\n"});
     const std::uint64_t generation = stats_.generation();
-    reports_->totals([this, responder, generation](std::optional<std::vector<ReportTotal>> totals) {
-        if (!totals) {
-            responder.send({503, "text/plain", "the database cannot answer\n"});
-            return;
-        }
-        std::string json = statsJson(*totals);
-        stats_.keep(json, generation);
-        responder.send({200, "application/json", std::move(json)});
-    });
+    reports_->totals(
+        [this, responder, generation, due](std::optional<std::vector<ReportTotal>> totals) {
+            if (!totals) {
+                sendAt(due, responder, {503, "text/plain", "the database cannot answer\n"});
+                return;
+            }
+            std::string json = statsJson(*totals);
+            stats_.keep(json, generation);
+            sendAt(due, responder, {200, "application/json", std::move(json)});
+        });
+}
+
+// A later timed send replaces the deadline's: once the answer is here the 503 has no cause,
+// and should the deadline have passed meanwhile its 503 went out first and stands.
+void CompanionServer::sendAt(StatsPacer::Clock::time_point due, const HttpResponder& responder,
+                             HttpResponse response) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - StatsPacer::Clock::now());
+    if (left.count() <= 0) {
+        responder.send(std::move(response));
+        return;
+    }
+    responder.sendAfter(left, std::move(response));
 }
 
 void CompanionServer::routeWebFiles() {

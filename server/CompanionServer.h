@@ -16,6 +16,7 @@
 #include "server/ReportStore.h"
 #include "server/ServerOptions.h"
 #include "server/StaticFiles.h"
+#include "server/StatsPacer.h"
 
 namespace server {
 
@@ -42,7 +43,9 @@ class CompanionServer {
     void routeWebFiles();
     void answerReport(const std::string& action, const HttpRequest& request,
                       const HttpResponder& responder);
-    void answerStats(const HttpResponder& responder);
+    void answerStats(const HttpRequest& request, const HttpResponder& responder);
+    static void sendAt(StatsPacer::Clock::time_point due, const HttpResponder& responder,
+                       HttpResponse response);
     static std::string statsJson(const std::vector<ReportTotal>& totals);
     std::string baseUrl() const;
     std::string initReply() const;
@@ -55,6 +58,9 @@ class CompanionServer {
     std::unique_ptr<OperatorConsole> console_;
     CachedAnswer
         stats_;  // kept from the reader thread's totals; this server's commits invalidate it
+    // An answer a quarter of a second at a time per address; a held one waits at most 4 s,
+    // below the 5 s an ordinary HTTP client waits for its answer.
+    StatsPacer statsPacer_{std::chrono::milliseconds(250), 16};
     std::unique_ptr<StaticFiles> webFiles_;
     std::unique_ptr<HttpServer> initServer_, reportServer_;
     int initPort_ = 0, reportPort_ = 0;

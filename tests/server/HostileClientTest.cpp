@@ -97,6 +97,54 @@ TEST_F(ServerFixture, OneAddressHoldsOnlyItsShareOfConnections) {
     EXPECT_NE(hoard[0]->receiveUntilClosed(2s).find(" 200 "), std::string::npos);
 }
 
+// A client looping on /stats from one address is held to a quarter of a second per answer, and
+// beyond its share of held answers told to come back, while other addresses and the reports are
+// served as if it were not there.
+TEST_F(ServerFixture, AStatsFloodFromOneAddressIsPacedWhileOthersAreServed) {
+    start();
+    const auto began = std::chrono::steady_clock::now();
+    std::vector<std::unique_ptr<RawConnection>> flood;
+    for (int i = 0; i < 20; ++i) {
+        flood.push_back(std::make_unique<RawConnection>(address(88), server_->reportPort()));
+        ASSERT_TRUE(flood.back()->send("GET /stats HTTP/1.1\r\nHost: x\r\n\r\n"));
+    }
+    std::vector<std::string> got(flood.size());
+    std::vector<char> closed(flood.size(), 0);
+    // What has come so far; a wait of a few ms, since the helper waits in whole ms.
+    auto collect = [&](std::chrono::milliseconds wait) {
+        int answered = 0, refused = 0;
+        for (size_t i = 0; i < flood.size(); ++i) {
+            bool ended = closed[i];
+            if (!ended) got[i] += flood[i]->receiveUntilClosed(wait, &ended);
+            closed[i] = ended;
+            if (ended && got[i].find(" 200 ") != std::string::npos) ++answered;
+            if (ended && got[i].find(" 429 ") != std::string::npos) ++refused;
+        }
+        return std::pair{answered, refused};
+    };
+
+    RawConnection other(address(89), server_->reportPort());
+    ASSERT_TRUE(other.send("GET /stats HTTP/1.1\r\nHost: x\r\n\r\n"));
+    EXPECT_NE(other.receiveUntilClosed(5s).find(" 200 "), std::string::npos);
+    auto res = reportClient().Post("/rpc/mobile/advertise/show", kShowBody, "text/plain");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    auto [early, refusedEarly] = collect(5ms);
+    EXPECT_LT(early + refusedEarly, 20) << "the flood's answers are held, not sent at once";
+
+    std::this_thread::sleep_until(began + 1s);
+    EXPECT_LE(collect(5ms).first, 6) << "one answer, then one per quarter of a second";
+
+    auto [answered, refused] = collect(6s);
+    EXPECT_EQ(answered + refused, 20) << "every held answer goes out in its turn";
+    EXPECT_GE(refused, 1);
+    for (const std::string& text : got) {
+        if (text.find(" 429 ") != std::string::npos) {
+            EXPECT_NE(text.find("Retry-After: 1\r\n"), std::string::npos);
+        }
+    }
+}
+
 TEST_F(ServerFixture, AnOversizeBodyIsRefusedOnItsDeclaredLength) {
     start();
     for (int port : {server_->reportPort(), server_->initPort()}) {
