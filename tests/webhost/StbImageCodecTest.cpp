@@ -9,21 +9,9 @@
 #include <vector>
 
 #include "engine/assets/ImageCodec.h"
+#include "tests/support/PngChunks.h"
 
 namespace {
-
-void appendBigEndian(std::vector<uint8_t>& out, uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(uint8_t(value >> shift));
-}
-
-void appendChunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
-    appendBigEndian(png, uint32_t(data.size()));
-    const size_t typeAt = png.size();
-    png.insert(png.end(), type, type + 4);
-    png.insert(png.end(), data.begin(), data.end());
-    appendBigEndian(png, uint32_t(crc32(0, png.data() + typeAt, uInt(data.size() + 4))));
-}
 
 // An RGBA PNG of `width` x `height` whose data inflates to `inflated` zero bytes (filter "none"
 // and transparent black rows, for as long as they go); `interlaced` for Adam7.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/engine/assets/TestFiles.h"
+#include "tests/support/PngChunks.h"
 
 using engine::Image;
 using enginetest::LogCapture;
@@ -233,19 +234,6 @@ TEST(Image, HeadersTellTheSizeAndHugeClaimsAreNotDecoded) {
 }
 
 namespace {
-void appendBigEndian(std::vector<uint8_t>& out, uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(uint8_t(value >> shift));
-}
-
-void appendChunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
-    appendBigEndian(png, uint32_t(data.size()));
-    const size_t typeAt = png.size();
-    png.insert(png.end(), type, type + 4);
-    png.insert(png.end(), data.begin(), data.end());
-    appendBigEndian(png, uint32_t(crc32(0, png.data() + typeAt, uInt(data.size() + 4))));
-}
-
 // An RGBA PNG of `side` x `side` whose one IDAT inflates to `inflated` zero bytes (filter
 // "none" and transparent black rows, for as long as they go).
 std::vector<uint8_t> zeroPng(int side, size_t inflated) {
