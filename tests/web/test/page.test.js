@@ -175,7 +175,14 @@ describe('the page around the app', { skip: missing.length > 0 && `missing: ${mi
       const session = await openGame(browser, servers, { context, beforeLoad: throttle });
       await play(session, CONSENT);
       await session.page.waitForFunction(() => Module.contentReady('game3_5_en'), null, { timeout: 60_000 });
-      await play(session, 'tap 852 517\nwait 0.5\ntap 122 102\nwait 4.5');
+      // The menu completes once its start-up reply and its four pictures have come over the
+      // slow line, in real time, and opens its promotion a simulated half second later: wait
+      // for them, then give the menu that second before closing the promotion.
+      await session.page.waitForFunction(() => {
+        const loaded = performance.getEntriesByType('resource').map((entry) => entry.name);
+        return loaded.some((name) => name.includes('/init/')) && loaded.filter((name) => name.includes('/images/')).length >= 4;
+      }, null, { timeout: 60_000 });
+      await play(session, 'wait 1\ntap 852 517\nwait 0.5\ntap 122 102\nwait 4.5');
       assert.deepEqual(await sceneNames(session.page), ['LogoScene', 'PrivacyPopupScene', 'MainScene', 'GameJigsawPuzzle']);
       assert.equal(tries, 2);
       assert.ok(session.log.some((line) => line.includes('gamepack-game3_5_en.data') && line.includes('trying again in 1 s')), session.log.join('\n'));
