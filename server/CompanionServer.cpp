@@ -12,6 +12,7 @@
 #include "server/JsonOut.h"
 #include "server/LogText.h"
 #include "server/PictureName.h"
+#include "server/WallClock.h"
 
 namespace server {
 
@@ -22,11 +23,6 @@ const char* kInitPath = "/rpc/mobile/other/main/init/v2";
 const char* kImagesPrefix = "/images/";
 const char* kShowPath = "/rpc/mobile/advertise/show";
 const char* kClickPath = "/rpc/mobile/advertise/click";
-
-long long nowMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
 
 std::string defaultConfigPath() {
     return GAMEPACK_SERVER_DIR "/example-config.json";
@@ -95,7 +91,8 @@ std::string CompanionServer::baseUrl() const {
 
 // The configuration in force when the request came: a reload meanwhile changes nothing for it.
 std::string CompanionServer::initReply() const {
-    return config_->current()->replyBody(options_.mode, baseUrl(), nowMs(), options_.versionCode);
+    return config_->current()->replyBody(options_.mode, baseUrl(), wallClockMs(),
+                                         options_.versionCode);
 }
 
 void CompanionServer::routeInit() {
@@ -143,7 +140,7 @@ void CompanionServer::answerReport(const std::string& action, const HttpRequest&
         return;
     }
     report.body = req.body;
-    report.timeMs = nowMs();
+    report.timeMs = wallClockMs();
     // Acknowledged only once the report's transaction is committed; 503 says that nothing of
     // it was stored, so a client may send it again.
     const auto arrived = std::chrono::steady_clock::now();

@@ -6,13 +6,11 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "server/WallClock.h"
+
 namespace server {
 
 namespace {
-long long nowMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
 
 std::string joined(const std::vector<std::string>& items) {
     std::string out;
@@ -26,7 +24,7 @@ LiveConfig::LiveConfig(std::string path, std::string imagesDir) {
     status_.path = std::move(path);
     status_.imagesDir = std::move(imagesDir);
     current_ = std::make_shared<const InitConfig>(InitConfig::load(status_.path));
-    status_.loadedAtMs = nowMs();
+    status_.loadedAtMs = wallClockMs();
     status_.pictures = listPictures(status_.imagesDir);
     status_.warnings = current_->problems(status_.imagesDir);
     if (!status_.warnings.empty())
@@ -70,13 +68,13 @@ bool LiveConfig::reload(const std::string& why) {
     status_.pictures = std::move(pictures);
     if (!refusal.empty()) {
         status_.refusal = refusal;
-        status_.refusedAtMs = nowMs();
+        status_.refusedAtMs = wallClockMs();
         std::fprintf(stderr, "gamepack-server: configuration refused (%s), the reply stays: %s\n",
                      why.c_str(), refusal.c_str());
         return false;
     }
     current_ = std::move(loaded);
-    status_.loadedAtMs = nowMs();
+    status_.loadedAtMs = wallClockMs();
     status_.warnings.clear();
     status_.refusal.clear();
     status_.refusedAtMs = 0;

@@ -5,6 +5,7 @@
 
 #include "server/ConsoleFiles.h"
 #include "server/JsonOut.h"
+#include "server/WallClock.h"
 
 namespace server {
 
@@ -13,11 +14,6 @@ const char* kOff = "the operator endpoints are off: start the server with --admi
 const char* kNoToken = "a valid admin token is needed (Authorization: Bearer TOKEN)\n";
 const char* kConsoleFilesPrefix = "/console/";
 const char* kNoAnswerInTime = "the database did not answer in time";
-
-long long nowMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
 
 // What every operator answer carries: never kept by a cache, never framed by another page,
 // and the page runs only its own script.
@@ -38,7 +34,7 @@ HttpResponse operatorResponse(int status, std::string contentType, std::string b
 }
 
 long long today() {
-    return nowMs() / kMsPerDay;
+    return wallClockMs() / kMsPerDay;
 }
 }  // namespace
 
@@ -168,7 +164,7 @@ std::string OperatorConsole::dataJson(const std::string& days,
     JsonOut json;
     auto& w = json.writer();
     w.StartObject();
-    json.intField("nowMs", nowMs());
+    json.intField("nowMs", wallClockMs());
     json.intField("today", today());
     json.intField("days", kDays);
     w.Key("database");
