@@ -9,13 +9,15 @@ namespace engine {
 
 void AllocatorTuning::apply() {
 #if defined(__GLIBC__)
-    // A picture of the games' size (1024 x 614, 2.5 MB) takes several blocks on its way to the
-    // GPU (decoded, premultiplied, the driver's copy), freed again at once. Mapped from the
-    // system each time, every page of them was faulted in and every unmapping stopped the
-    // rasterizer's threads: 3.5 ms more in a frame that builds two pictures. Up to 4 MB they
-    // come from the heap; larger ones (a whole sheet) still go back to the system when freed.
-    // A fixed threshold: glibc's own would follow the largest block freed.
-    mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+    // Pictures are decoded on their own thread and reach the GPU a few a frame within a time
+    // budget, so the page faults of a fresh block of a picture's size (1024 x 440 is 1.8 MB)
+    // no longer land in one frame all together. Kept
+    // in the heap, such blocks were what the heap held between scenes: one scene's pictures
+    // freed below the next one's, 10 MB more at the demo's peak. From 1 MB on they are mapped
+    // from the system and go back to it when freed; smaller ones (atlas pages of buttons, a
+    // label's text) still come from the heap. A fixed threshold: glibc's own would follow the
+    // largest block freed.
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
     // The software rasterizer takes some 25 MB of small blocks for a frame of 50,000 sprites and
     // frees them once the frame is drawn. With the default trim threshold (which stays fixed
     // once the mmap threshold is) the heap's free top went back to the system after every such
