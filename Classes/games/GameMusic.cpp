@@ -67,8 +67,10 @@ void GameMusic::addInfo() {
     recording = playingBack = beatOn = false;
     instrument = 0;
     // Every key press changes the background: all seven are in memory before the first one.
+    // They decode once the fade from the menu is over (no key can be pressed before), so the
+    // menu's pictures and these 12 MB are never held together.
     for (int i = 0; i < kKeyCount; ++i)
-        TextureCache::getInstance()->addImage(backgroundFile(i));
+        TextureCache::getInstance()->addImageForLater(backgroundFile(i));
 }
 
 void GameMusic::directPlay() {

@@ -35,26 +35,33 @@ std::string TextureCache::keyFor(const std::string& nameOrPath) const {
 }
 
 Ref<Texture2D> TextureCache::addImage(const std::string& path) {
-    if (auto cached = textures_.find(path); cached != textures_.end()) return cached->second;
+    return load(path, true);
+}
+
+Ref<Texture2D> TextureCache::addImageForLater(const std::string& path) {
+    return load(path, false);
+}
+
+Ref<Texture2D> TextureCache::load(const std::string& path, bool decodeNow) {
+    if (auto cached = textures_.find(path); cached != textures_.end())
+        return cachedFor(cached->first, decodeNow);
     // Not remembered as missing: a picture downloaded later must load then.
     std::string fullPath = FileUtils::getInstance()->findFullPath(path);
     if (fullPath.empty()) {
         reportOnce(path, "image not found: " + path);
         return nullptr;
     }
-    if (auto found = textures_.find(fullPath); found != textures_.end()) return found->second;
+    if (textures_.count(fullPath)) return cachedFor(fullPath, decodeNow);
 
     std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(fullPath);
     Ref<Texture2D> texture;
     int width = 0, height = 0;
     if (Image::readSize(bytes, width, height)) {
         texture = Texture2D::createFromFile(fullPath, width, height);
-        if (auto job = decoder_.decode(fullPath)) {
-            texture->setPendingDecode(std::move(job));
-            // Once a key: the file's texture may have gone and been asked for again meanwhile.
-            if (std::find(decoding_.begin(), decoding_.end(), fullPath) == decoding_.end())
-                decoding_.push_back(fullPath);
-        }
+        if (decodeNow)
+            startDecode(*texture, fullPath);
+        else
+            heldBack_.push_back(fullPath);
     } else if (Image image = Image::decode(bytes, fullPath); !image.empty()) {
         texture = Texture2D::createWithImage(std::move(image));
         texture->setSourceFile(fullPath);
@@ -64,6 +71,44 @@ Ref<Texture2D> TextureCache::addImage(const std::string& path) {
     }
     textures_[fullPath] = texture;
     return texture;
+}
+
+void TextureCache::startDecode(Texture2D& texture, const std::string& fullPath) {
+    auto job = decoder_.decode(fullPath);
+    if (!job) return;
+    texture.setPendingDecode(std::move(job));
+    // Once a key: the file's texture may have gone and been asked for again meanwhile.
+    if (std::find(decoding_.begin(), decoding_.end(), fullPath) == decoding_.end())
+        decoding_.push_back(fullPath);
+}
+
+// Asked for at once after being held back: its decode starts now.
+Ref<Texture2D> TextureCache::cachedFor(const std::string& key, bool decodeNow) {
+    Ref<Texture2D> texture = textures_.at(key);
+    auto held = std::find(heldBack_.begin(), heldBack_.end(), key);
+    if (decodeNow && held != heldBack_.end()) {
+        heldBack_.erase(held);
+        startDecodeIfNeeded(*texture, key);
+    }
+    return texture;
+}
+
+void TextureCache::startDecodeIfNeeded(Texture2D& texture, const std::string& fullPath) {
+    if (texture.pixelsReleased() && !texture.decodePending() && !texture.backend())
+        startDecode(texture, fullPath);
+}
+
+// A held-back texture that was drawn meanwhile has its pixels (or its GPU copy) already, and
+// one that went from the cache is not decoded for nobody.
+void TextureCache::decodeHeldBack() {
+    if (heldBack_.empty()) return;
+    std::vector<std::string> keys;
+    keys.swap(heldBack_);
+    for (const std::string& key : keys) {
+        auto found = textures_.find(key);
+        if (found == textures_.end()) continue;
+        startDecodeIfNeeded(*found->second, key);
+    }
 }
 
 Ref<Texture2D> TextureCache::addImage(Image image, const std::string& key) {

@@ -24,6 +24,14 @@ class TextureCache {
 
     // Loads (or returns the cached) texture; a missing or broken file is logged once, null.
     Ref<Texture2D> addImage(const std::string& path);
+    // Like addImage, for a picture that a scene shows only later in its play (when a child
+    // acts), not on its first frames: it is measured and cached now, but its decode waits
+    // until no scene change is under way (decodeHeldBack), so its pixels never sit beside
+    // those of the scene that is leaving. Drawn before, it is decoded at once.
+    Ref<Texture2D> addImageForLater(const std::string& path);
+    // Starts the decodes addImageForLater held back; the director calls it on every frame
+    // that no scene change spans.
+    void decodeHeldBack();
     // Caches pixels made at run time under a key of the caller's choice (premultiplies them).
     Ref<Texture2D> addImage(Image image, const std::string& key);
     Texture2D* getTextureForKey(const std::string& key) const;  // name or full path; null if absent
@@ -46,6 +54,10 @@ class TextureCache {
     size_t totalBytes() const;  // CPU pixel bytes of every cached texture
 
   private:
+    Ref<Texture2D> load(const std::string& path, bool decodeNow);
+    Ref<Texture2D> cachedFor(const std::string& key, bool decodeNow);
+    void startDecode(Texture2D& texture, const std::string& fullPath);
+    void startDecodeIfNeeded(Texture2D& texture, const std::string& fullPath);
     std::string keyFor(const std::string& nameOrPath) const;
     void reportOnce(const std::string& what, const std::string& message);
 
@@ -54,6 +66,7 @@ class TextureCache {
     std::map<std::string, Ref<Texture2D>> textures_;
     std::set<std::string> reported_;
     std::vector<std::string> decoding_;  // keys of textures whose decode was asked for
+    std::vector<std::string> heldBack_;  // keys of textures whose decode waits for decodeHeldBack
 };
 
 }  // namespace engine

@@ -92,6 +92,8 @@ void Director::step(float dt) {
     if (!paused_) scheduler_.update(dt);
     const bool sceneChange = next_ != nullptr;
     if (next_) enterNextScene();
+    // Pictures a scene shows only later decode once the scene it follows is gone.
+    if (!sceneChangeUnderWay()) TextureCache::getInstance()->decodeHeldBack();
     lastFrameWork_.sceneMs =
         sceneChange ? std::chrono::duration<double, std::milli>(Clock::now() - ticks).count() : 0;
     totalTime_ += dt;
@@ -154,6 +156,10 @@ void Director::draw() {
 }
 
 bool Director::inputBlocked() const {
+    return sceneChangeUnderWay();
+}
+
+bool Director::sceneChangeUnderWay() const {
     return dynamic_cast<TransitionScene*>(running_.get()) != nullptr ||
            dynamic_cast<TransitionScene*>(next_.get()) != nullptr;
 }

@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/TextureCache.h"
 #include "engine/runtime/EventListenerTouchOneByOne.h"
 #include "engine/runtime/TransitionFade.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "harness/Harness.h"
+#include "tests/engine/assets/TestFiles.h"
 
 using namespace engine;
 
@@ -151,4 +153,35 @@ TEST(Director, ASceneReplacingAFadeMidwayEntersAndTheFadingSceneLeaves) {
                                              "b.freed", "c.enter", "c.enterDone"}));
     h.step(3.0f);  // the abandoned fade does not come back
     EXPECT_EQ(log.back(), "c.enterDone");
+}
+
+// Pictures a scene shows only later wait for the fade that brings the scene in to end, so they
+// never sit beside the pictures of the scene that leaves; without a scene change they decode
+// at the next frame, and one drawn or asked for at once meanwhile is not held back.
+TEST(Director, PicturesForLaterDecodeOnceNoSceneChangeIsUnderWay) {
+    enginetest::TempDir dir;
+    for (const char* name : {"later.png", "drawn.png", "now.png", "inScene.png"})
+        ASSERT_TRUE(Image::blank(8, 8).savePng(dir / name));
+    test::Harness h;
+    h.run(Scene::create());
+    TextureCache* cache = TextureCache::getInstance();
+
+    Ref<Texture2D> later = cache->addImageForLater(dir / "later.png");
+    Ref<Texture2D> drawn = cache->addImageForLater(dir / "drawn.png");
+    Ref<Texture2D> now = cache->addImageForLater(dir / "now.png");
+    h.director().replaceScene(TransitionFade::create(1.0f, Scene::create()));
+    EXPECT_EQ(cache->addImage(dir / "now.png"), now);
+    EXPECT_TRUE(now->decodePending()) << "asked for at once: decoded at once";
+    h.step(0.5f);
+    EXPECT_FALSE(later->decodePending()) << "held back during the fade";
+    EXPECT_EQ(drawn->image().width, 8);  // a draw's need: decoded here and now
+    h.step(0.6f);
+    h.step(test::Harness::kFrame);
+    EXPECT_TRUE(later->decodePending()) << "decoded once the fade is over";
+    EXPECT_FALSE(drawn->decodePending()) << "had its pixels already";
+
+    Ref<Texture2D> inScene = cache->addImageForLater(dir / "inScene.png");
+    h.step(test::Harness::kFrame);
+    EXPECT_TRUE(inScene->decodePending()) << "no scene change: decoded from the next frame";
+    TextureCache::destroyInstance();
 }
