@@ -1,10 +1,37 @@
+#include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/assets/ImageCodec.h"
 
+namespace engine {
+namespace {
+// stb_image grows a PNG's inflated data for as long as the data goes on. Every block it grows
+// passes here, and a decode sets how far a block may grow: a small picture whose data would
+// inflate to gigabytes is refused at about twice its rows' worth, and a sound one is inflated
+// once, by stb itself.
+struct GrowthLimit {
+    size_t bytes = SIZE_MAX;
+    bool reached = false;
+};
+thread_local GrowthLimit growthLimit;
+
+void* growWithinLimit(void* block, size_t size) {
+    if (size > growthLimit.bytes) {
+        growthLimit.reached = true;
+        return nullptr;
+    }
+    return std::realloc(block, size);
+}
+}  // namespace
+}  // namespace engine
+
 // The browser build compiles the stb implementations here, once; only PNG and JPEG are read.
+#define STBI_MALLOC(size) std::malloc(size)
+#define STBI_FREE(block) std::free(block)
+#define STBI_REALLOC(block, size) engine::growWithinLimit(block, size)
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
@@ -66,31 +93,13 @@ size_t pngRowBytes(const uint8_t* header) {
     return total;
 }
 
-// stb_image inflates a PNG's whole data, however far it goes. It is inflated here first into
-// a buffer of exactly what the header's size needs, which stops the inflating there: a small
-// picture whose data would inflate to gigabytes costs its rows' worth, and is refused.
-bool pngDataFitsItsSize(const std::vector<uint8_t>& bytes, std::string& error) {
-    const uint8_t* header = nullptr;
-    std::vector<char> data;
-    for (size_t at = 8; at + 12 <= bytes.size();) {
-        const size_t length = bigEndian(&bytes[at]);
-        if (length > bytes.size() - at - 12) break;
-        const uint8_t* type = &bytes[at + 4];
-        if (std::memcmp(type, "IHDR", 4) == 0 && length >= 13) header = type + 4;
-        if (std::memcmp(type, "IDAT", 4) == 0) data.insert(data.end(), type + 4, type + 4 + length);
-        at += 12 + length;
-    }
-    if (!header || data.empty()) return true;  // stb says what is wrong
-    const size_t needed = pngRowBytes(header);
-    if (needed == 0 || needed > size_t(INT_MAX) || data.size() > size_t(INT_MAX)) return true;
-    std::vector<char> rows(needed);
-    if (stbi_zlib_decode_buffer(rows.data(), int(needed), data.data(), int(data.size())) < 0 &&
-        std::strcmp(stbi_failure_reason(), "output buffer limit") == 0) {
-        error = "its data holds more than its " + std::to_string(bigEndian(header)) + " x " +
-                std::to_string(bigEndian(header + 4)) + " pixels need; not inflated further";
-        return false;
-    }
-    return true;
+// How far stb may grow a PNG's blocks: the data it gathers from the file, and the rows it
+// inflates. Both grow by doubling, so twice the larger of the file and the rows the header's
+// size needs (an interlaced picture needs a little more than its first guess).
+size_t pngGrowthLimit(const std::vector<uint8_t>& bytes) {
+    if (bytes.size() < 8 + 8 + 13 || std::memcmp(&bytes[12], "IHDR", 4) != 0) return SIZE_MAX;
+    const size_t rows = pngRowBytes(&bytes[16]);
+    return 2 * std::max(bytes.size(), rows) + 4096;
 }
 }  // namespace
 
@@ -102,13 +111,17 @@ bool ImageCodec::decode(const std::vector<uint8_t>& bytes, Image& out, bool& opa
     }
     const int length = static_cast<int>(bytes.size());
     int width = 0, height = 0, channels = 0;
-    if (stbi_info_from_memory(bytes.data(), length, &width, &height, &channels)) {
-        if (!withinBudget(width, height, error)) return false;
-        if (isPng(bytes) && !pngDataFitsItsSize(bytes, error)) return false;
-    }
+    if (stbi_info_from_memory(bytes.data(), length, &width, &height, &channels) &&
+        !withinBudget(width, height, error))
+        return false;
+    growthLimit = {isPng(bytes) ? pngGrowthLimit(bytes) : SIZE_MAX, false};
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4);
+    const bool beyondItsSize = growthLimit.reached;
+    growthLimit = {};
     if (!pixels) {
-        error = stbi_failure_reason();
+        error = beyondItsSize ? "its data holds more than its " + std::to_string(width) + " x " +
+                                    std::to_string(height) + " pixels need; not inflated further"
+                              : std::string(stbi_failure_reason());
         return false;
     }
     out = Image::blank(width, height);
