@@ -33,6 +33,15 @@ async function play(session, script, input = 'mouse') {
   await driver.play(parseScript(script));
 }
 
+// Steps the page's clock a tenth of a second at a time until `condition` holds in the page.
+async function stepUntil(session, condition, timeoutMs = 60_000) {
+  const deadline = Date.now() + timeoutMs;
+  while (!(await session.page.evaluate(condition))) {
+    if (Date.now() > deadline) throw new Error(`not reached within ${timeoutMs} ms: ${condition}`);
+    await play(session, 'wait 0.1');
+  }
+}
+
 async function sceneNames(page) {
   return (await scenesOf(page)).map((s) => s.name);
 }
@@ -176,12 +185,13 @@ describe('the page around the app', { skip: missing.length > 0 && `missing: ${mi
       await play(session, CONSENT);
       await session.page.waitForFunction(() => Module.contentReady('game3_5_en'), null, { timeout: 60_000 });
       // The menu completes once its start-up reply and its four pictures have come over the
-      // slow line, in real time, and opens its promotion a simulated half second later: wait
-      // for them, then give the menu that second before closing the promotion.
-      await session.page.waitForFunction(() => {
+      // slow line, in real time, and opens its promotion a simulated half second later. The app
+      // takes the reply, and asks for the pictures, only in a step of its clock: step it until
+      // all are in, then give the menu that second before closing the promotion.
+      await stepUntil(session, () => {
         const loaded = performance.getEntriesByType('resource').map((entry) => entry.name);
         return loaded.some((name) => name.includes('/init/')) && loaded.filter((name) => name.includes('/images/')).length >= 4;
-      }, null, { timeout: 60_000 });
+      });
       await play(session, 'wait 1\ntap 852 517\nwait 0.5\ntap 122 102\nwait 4.5');
       assert.deepEqual(await sceneNames(session.page), ['LogoScene', 'PrivacyPopupScene', 'MainScene', 'GameJigsawPuzzle']);
       assert.equal(tries, 2);
