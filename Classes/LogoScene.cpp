@@ -64,9 +64,14 @@ void LogoScene::makeBg() {
     splash->setOpacity(0);
     addChild(splash);
     splash->runAction(FadeIn::create(1.0f));
-    // The menu follows the splash when the consent was given: its pictures decode meanwhile.
-    if (consented())
-        HostBridge::current().whenContentReady(".", [] { MainScene::prefetchPictures(); });
+    // The menu follows the splash when the consent was given, the consent screen otherwise:
+    // its pictures decode meanwhile.
+    HostBridge::current().whenContentReady(".", [] {
+        if (consented())
+            MainScene::prefetchPictures();
+        else
+            PrivacyPopupScene::prefetchPictures();
+    });
 
     runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this] { playTitle(); }),
                                DelayTime::create(1.5f), CallFunc::create([this] {

@@ -12,6 +12,7 @@
 #include "Classes/HostBridge.h"
 #include "Classes/MenuLandscape.h"
 #include "Classes/MyMenuItem.h"
+#include "Classes/PrefetchedPictures.h"
 #include "Classes/ScaleMenuItem.h"
 #include "Classes/Util.h"
 #include "Classes/games/GameHiddenPic.h"
@@ -61,12 +62,6 @@ constexpr int kGameCount = GameCatalog::kGameCount;
 constexpr float kHeaderNarrow = 112;  // pictures up to this width are scaled up to it
 constexpr float kHeaderWide = 105;    // wider ones down to this
 
-// Held from prefetchPictures() until the menu is built, when its nodes hold them instead.
-std::vector<Ref<Texture2D>>& prefetchedPictures() {
-    static std::vector<Ref<Texture2D>> pictures;
-    return pictures;
-}
-
 Util& util() {
     return *Util::getInstance();
 }
@@ -112,34 +107,30 @@ bool MainScene::init() {
     addChild(content);
     contentLayer_ = content.get();
     makeBg();
-    prefetchedPictures().clear();
+    PrefetchedPictures::clear();
     return true;
 }
 
 void MainScene::prefetchPictures() {
     const GAME_INFO& info = util().gameInfo;
-    std::vector<Ref<Texture2D>>& held = prefetchedPictures();
-    auto* cache = TextureCache::getInstance();
     for (const std::string& file :
          {info.menuBackground, info.menuTitleImage, info.mainDataName + ".png",
           std::string("img_box.png"), std::string("img_icon.png"),
-          std::string("image/main/button_ad.png"), std::string("image/main/button_setup.png")}) {
-        if (file.empty()) continue;
-        if (Ref<Texture2D> texture = cache->addImage(file)) held.push_back(texture);
-    }
+          std::string("image/main/button_ad.png"), std::string("image/main/button_setup.png")})
+        PrefetchedPictures::add(file);
     std::vector<std::string> skeletons = info.sideSkeletons;
     skeletons.push_back(info.mainSkeleton);
     for (const std::string& name : skeletons) {
         Ref<Atlas> atlas = Atlas::createFromFile((name.empty() ? "all" : name) + ".atlas");
         if (!atlas) continue;
         for (const AtlasPage& page : atlas->pages())
-            if (page.texture) held.push_back(page.texture);
+            PrefetchedPictures::add(page.texture);
     }
 }
 
 void MainScene::forgetAllButPrefetched() {
     SpriteFrameCache::getInstance()->removeSpriteFrames();
-    TextureCache::getInstance()->removeAllTexturesExcept(prefetchedPictures());
+    TextureCache::getInstance()->removeAllTexturesExcept(PrefetchedPictures::all());
 }
 
 void MainScene::addListeners() {

@@ -2,6 +2,7 @@
 
 #include "Classes/AppConfig.h"
 #include "Classes/MainScene.h"
+#include "Classes/PrefetchedPictures.h"
 #include "Classes/Util.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
@@ -31,6 +32,24 @@ std::string picture(const char* name) {
     return std::string(kFolder) + name;
 }
 
+// The scene's pictures, in the language it shows.
+struct Pictures {
+    std::string background, panel, selectedFrame, frame, box, mark, buttonOff, buttonOn;
+
+    explicit Pictures(bool korean)
+        : background(picture("background.jpg")),
+          panel(picture(korean ? "popup.png" : "popup_en.png")),
+          selectedFrame(picture(korean ? "form_select.png" : "form_select_en.png")),
+          frame(picture(korean ? "form.png" : "form_en.png")),
+          box(picture("check.png")),
+          mark(picture("check_select.png")),
+          buttonOff(picture("button_off.png")),
+          buttonOn(picture("button_on.png")) {}
+    std::vector<std::string> all() const {
+        return {background, panel, selectedFrame, frame, box, mark, buttonOff, buttonOn};
+    }
+};
+
 Ref<Label> brownLabel(const std::string& text, float size) {
     auto label = Label::createWithTTF(text, kFont, size, {}, TextHAlign::Center);
     label->setTextColor(kTextColor);
@@ -38,6 +57,11 @@ Ref<Label> brownLabel(const std::string& text, float size) {
     return label;
 }
 }  // namespace
+
+void PrivacyPopupScene::prefetchPictures() {
+    for (const std::string& file : Pictures(Util::isKorean()).all())
+        PrefetchedPictures::add(file);
+}
 
 Ref<Scene> PrivacyPopupScene::createScene() {
     auto scene = Scene::create();
@@ -54,17 +78,19 @@ bool PrivacyPopupScene::init() {
     korean_ = Util::isKorean();
     setUi();
     setMenu();
+    PrefetchedPictures::clear();
     return true;
 }
 
 void PrivacyPopupScene::setUi() {
     Size win = Director::getInstance()->getWinSize();
-    auto background = Sprite::create(picture("background.jpg"));
+    const Pictures pictures(korean_);
+    auto background = Sprite::create(pictures.background);
     background->setAnchorPoint({0.5f, 0.5f});
     background->setPosition(win.width / 2, win.height / 2);
     addChild(background, 0);
 
-    auto panel = Sprite::create(picture(korean_ ? "popup.png" : "popup_en.png"));
+    auto panel = Sprite::create(pictures.panel);
     panel->setTag(kPanelTag);
     panel->setAnchorPoint({0.5f, 0.5f});
     panel->setPosition(win.width / 2, win.height / 2);
@@ -86,7 +112,8 @@ void PrivacyPopupScene::setUi() {
 // One agreement row: its selected frame (hidden), label, plain frame and the two check boxes.
 void PrivacyPopupScene::addRow(float y, int frameTag, const char* korean, const char* english) {
     float centreX = panel_->getContentSize().width / 2;
-    auto selected = Sprite::create(picture(korean_ ? "form_select.png" : "form_select_en.png"));
+    const Pictures pictures(korean_);
+    auto selected = Sprite::create(pictures.selectedFrame);
     selected->setAnchorPoint({0.5f, 0.5f});
     selected->setPosition(centreX, y);
     selected->setVisible(false);
@@ -98,16 +125,16 @@ void PrivacyPopupScene::addRow(float y, int frameTag, const char* korean, const 
     label->setPosition(126, y);
     panel_->addChild(label, 3);
 
-    auto frame = Sprite::create(picture(korean_ ? "form.png" : "form_en.png"));
+    auto frame = Sprite::create(pictures.frame);
     frame->setAnchorPoint({0.5f, 0.5f});
     frame->setPosition(centreX, y);
     panel_->addChild(frame, 0);
 
-    auto box = Sprite::create(picture("check.png"));
+    auto box = Sprite::create(pictures.box);
     box->setPosition(98, y);
     box->setAnchorPoint({0.5f, 0.5f});
     panel_->addChild(box, 3);
-    auto mark = Sprite::create(picture("check_select.png"));
+    auto mark = Sprite::create(pictures.mark);
     mark->setPosition(98, y);
     mark->setAnchorPoint({0.5f, 0.5f});
     mark->setVisible(false);
@@ -149,7 +176,8 @@ void PrivacyPopupScene::addViewButton(int tag, float y) {
 }
 
 void PrivacyPopupScene::addAcceptButton() {
-    auto accept = MenuItemImage::create(picture("button_off.png"), picture("button_on.png"),
+    const Pictures pictures(korean_);
+    auto accept = MenuItemImage::create(pictures.buttonOff, pictures.buttonOn,
                                         [this](Object* sender) { menuButtonCallbacks(sender); });
     accept->setAnchorPoint({0.5f, 0.5f});
     Size panel = panel_->getContentSize();
@@ -201,8 +229,9 @@ void PrivacyPopupScene::clickTermBox(int frameTag) {
     }
     bool both = isChecked(kTermsFrameTag) && isChecked(kPrivacyFrameTag);
     acceptButton_->setEnabled(both);
-    acceptButton_->setNormalImageFile(picture(both ? "button_on.png" : "button_off.png"));
-    acceptButton_->setSelectedImageFile(picture(both ? "button_off.png" : "button_on.png"));
+    const Pictures pictures(korean_);
+    acceptButton_->setNormalImageFile(both ? pictures.buttonOn : pictures.buttonOff);
+    acceptButton_->setSelectedImageFile(both ? pictures.buttonOff : pictures.buttonOn);
 }
 
 void PrivacyPopupScene::clickViewBox(int viewTag) {

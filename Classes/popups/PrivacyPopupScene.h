@@ -24,6 +24,9 @@ class PrivacyPopupScene : public engine::Layer {
     static constexpr float kFadeSeconds = 1.5f;
 
     static engine::Ref<engine::Scene> createScene();
+    // Asks for the pictures the consent's first frame draws, so that they decode during the
+    // splash; they are held until the consent is built.
+    static void prefetchPictures();
     bool init() override;
     ~PrivacyPopupScene() override;
 

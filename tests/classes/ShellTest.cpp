@@ -1,11 +1,13 @@
 // Start-up: the application delegate, the splash and its timings, the shared state.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "Classes/AppShell.h"
 #include "Classes/LogoScene.h"
 #include "ClassesFixture.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MusicEffectsPlayer.h"
 #include "engine/scene/Sprite.h"
@@ -66,6 +68,27 @@ INSTANTIATE_TEST_SUITE_P(Starts, StartSequence,
                                            StartCase{"LaterStart", true, true, "MainScene", true},
                                            StartCase{"SoundOff", true, false, "MainScene", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The consent's pictures decode during the splash (asked for at its start), and the consent
+// shows those very textures; the menu's are not asked for before the consent is given.
+TEST_F(StartTest, TheConsentShowsThePicturesAskedForDuringTheSplash) {
+    h.run(LogoScene::createScene());
+    h.step(0.1f);
+    auto* cache = TextureCache::getInstance();
+    Ref<Texture2D> background(cache->getTextureForKey("common/img/popup/privacy/background.jpg"));
+    Ref<Texture2D> panel(cache->getTextureForKey("common/img/popup/privacy/popup_en.png"));
+    ASSERT_NE(background, nullptr) << "asked for as the splash begins";
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(cache->getTextureForKey(Util::getInstance()->gameInfo.menuBackground), nullptr);
+
+    h.step(2.5f);
+    ASSERT_EQ(runningLayer(), kConsentLayer);
+    std::vector<Texture2D*> shown;
+    for (Sprite* sprite : h.findAll<Sprite>())
+        shown.push_back(sprite->getTexture());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), background.get()), shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), panel.get()), shown.end());
+}
 
 TEST_F(StartTest, StoresEnglishAndFillsTheMenuRecordWithTheDesignHeight) {
     h.settings().setIntegerForKey("is_korean", 1);
