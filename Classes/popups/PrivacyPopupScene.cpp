@@ -50,6 +50,11 @@ struct Pictures {
     }
 };
 
+const Pictures& picturesIn(bool korean) {
+    static const Pictures inKorean(true), inEnglish(false);
+    return korean ? inKorean : inEnglish;
+}
+
 Ref<Label> brownLabel(const std::string& text, float size) {
     auto label = Label::createWithTTF(text, kFont, size, {}, TextHAlign::Center);
     label->setTextColor(kTextColor);
@@ -59,7 +64,7 @@ Ref<Label> brownLabel(const std::string& text, float size) {
 }  // namespace
 
 void PrivacyPopupScene::prefetchPictures() {
-    for (const std::string& file : Pictures(Util::isKorean()).all())
+    for (const std::string& file : picturesIn(Util::isKorean()).all())
         PrefetchedPictures::add(file);
 }
 
@@ -84,7 +89,7 @@ bool PrivacyPopupScene::init() {
 
 void PrivacyPopupScene::setUi() {
     Size win = Director::getInstance()->getWinSize();
-    const Pictures pictures(korean_);
+    const Pictures& pictures = picturesIn(korean_);
     auto background = Sprite::create(pictures.background);
     background->setAnchorPoint({0.5f, 0.5f});
     background->setPosition(win.width / 2, win.height / 2);
@@ -112,7 +117,7 @@ void PrivacyPopupScene::setUi() {
 // One agreement row: its selected frame (hidden), label, plain frame and the two check boxes.
 void PrivacyPopupScene::addRow(float y, int frameTag, const char* korean, const char* english) {
     float centreX = panel_->getContentSize().width / 2;
-    const Pictures pictures(korean_);
+    const Pictures& pictures = picturesIn(korean_);
     auto selected = Sprite::create(pictures.selectedFrame);
     selected->setAnchorPoint({0.5f, 0.5f});
     selected->setPosition(centreX, y);
@@ -176,7 +181,7 @@ void PrivacyPopupScene::addViewButton(int tag, float y) {
 }
 
 void PrivacyPopupScene::addAcceptButton() {
-    const Pictures pictures(korean_);
+    const Pictures& pictures = picturesIn(korean_);
     auto accept = MenuItemImage::create(pictures.buttonOff, pictures.buttonOn,
                                         [this](Object* sender) { menuButtonCallbacks(sender); });
     accept->setAnchorPoint({0.5f, 0.5f});
@@ -229,7 +234,7 @@ void PrivacyPopupScene::clickTermBox(int frameTag) {
     }
     bool both = isChecked(kTermsFrameTag) && isChecked(kPrivacyFrameTag);
     acceptButton_->setEnabled(both);
-    const Pictures pictures(korean_);
+    const Pictures& pictures = picturesIn(korean_);
     acceptButton_->setNormalImageFile(both ? pictures.buttonOn : pictures.buttonOff);
     acceptButton_->setSelectedImageFile(both ? pictures.buttonOff : pictures.buttonOn);
 }

@@ -20,9 +20,13 @@ std::vector<uint8_t> readWholeFile(const std::string& path) {
 
 // A picture whose format has no transparency is neither premultiplied nor measured.
 DecodedPicture DecodedPicture::read(const std::string& path) {
+    return decode(readWholeFile(path), path);
+}
+
+DecodedPicture DecodedPicture::decode(const std::vector<uint8_t>& bytes, const std::string& path) {
     DecodedPicture picture;
     bool opaque = false;
-    picture.image = Image::decode(readWholeFile(path), path, &opaque, &picture.failure);
+    picture.image = Image::decode(bytes, path, &opaque, &picture.failure);
     if (picture.image.empty()) return picture;
     if (opaque) {
         picture.coverage = {true, 0, 0, picture.image.width, picture.image.height};
@@ -134,9 +138,10 @@ PictureDecoder::~PictureDecoder() {
     if (worker_.joinable()) worker_.join();
 }
 
-std::shared_ptr<PictureDecoder::Job> PictureDecoder::decode(std::string path) {
+std::shared_ptr<PictureDecoder::Job> PictureDecoder::decode(std::string path,
+                                                            std::vector<uint8_t> bytes) {
     if (!worker_.joinable()) return nullptr;
-    auto job = std::make_shared<Job>(std::move(path), backlog_);
+    auto job = std::make_shared<Job>(std::move(path), std::move(bytes), backlog_);
     {
         std::lock_guard lock(mutex_);
         queue_.push_back(job);
@@ -159,7 +164,9 @@ void PictureDecoder::work() {
         }
         if (!job->start()) continue;
         if (hook) hook(job->path());
-        job->finish(DecodedPicture::read(job->path()));
+        std::vector<uint8_t> bytes = std::move(job->bytes_);
+        job->finish(bytes.empty() ? DecodedPicture::read(job->path())
+                                  : DecodedPicture::decode(bytes, job->path()));
         job = nullptr;
         if (!backlog_->waitForRoom()) return;
     }

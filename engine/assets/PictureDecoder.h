@@ -28,6 +28,7 @@ struct DecodedPicture {
     std::string failure;
 
     static DecodedPicture read(const std::string& path);
+    static DecodedPicture decode(const std::vector<uint8_t>& bytes, const std::string& path);
 };
 
 class PictureDecoder {
@@ -36,8 +37,8 @@ class PictureDecoder {
   public:
     class Job {
       public:
-        Job(std::string path, std::shared_ptr<Backlog> backlog)
-            : path_(std::move(path)), backlog_(std::move(backlog)) {}
+        Job(std::string path, std::vector<uint8_t> bytes, std::shared_ptr<Backlog> backlog)
+            : path_(std::move(path)), bytes_(std::move(bytes)), backlog_(std::move(backlog)) {}
         const std::string& path() const { return path_; }
         bool ready() const;
         // The pixels: at once when done, after waiting while the worker decodes them, or none
@@ -53,6 +54,7 @@ class PictureDecoder {
         void dropResult();  // with the job's lock held
 
         const std::string path_;
+        std::vector<uint8_t> bytes_;  // the file as the cache read it; the worker's once started
         const std::shared_ptr<Backlog> backlog_;
         size_t resultBytes_ = 0;
         mutable std::mutex mutex_;
@@ -68,8 +70,9 @@ class PictureDecoder {
     PictureDecoder& operator=(const PictureDecoder&) = delete;
 
     // A job for the file at `path` (a full path), queued behind the others; null when this
-    // build decodes nothing off the main thread.
-    std::shared_ptr<Job> decode(std::string path);
+    // build decodes nothing off the main thread. `bytes` are the file's when the caller has
+    // read it already (the worker reads it otherwise).
+    std::shared_ptr<Job> decode(std::string path, std::vector<uint8_t> bytes = {});
 
     // For tests: called on the worker before each decode, with the file's path.
     void setBeforeDecode(std::function<void(const std::string&)> hook);

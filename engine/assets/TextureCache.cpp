@@ -59,7 +59,7 @@ Ref<Texture2D> TextureCache::load(const std::string& path, bool decodeNow) {
     if (Image::readSize(bytes, width, height)) {
         texture = Texture2D::createFromFile(fullPath, width, height);
         if (decodeNow)
-            startDecode(*texture, fullPath);
+            startDecode(*texture, fullPath, std::move(bytes));
         else
             heldBack_.push_back(fullPath);
     } else if (Image image = Image::decode(bytes, fullPath); !image.empty()) {
@@ -73,8 +73,9 @@ Ref<Texture2D> TextureCache::load(const std::string& path, bool decodeNow) {
     return texture;
 }
 
-void TextureCache::startDecode(Texture2D& texture, const std::string& fullPath) {
-    auto job = decoder_.decode(fullPath);
+void TextureCache::startDecode(Texture2D& texture, const std::string& fullPath,
+                               std::vector<uint8_t> bytes) {
+    auto job = decoder_.decode(fullPath, std::move(bytes));
     if (!job) return;
     texture.setPendingDecode(std::move(job));
     // Once a key: the file's texture may have gone and been asked for again meanwhile.

@@ -56,7 +56,9 @@ class TextureCache {
   private:
     Ref<Texture2D> load(const std::string& path, bool decodeNow);
     Ref<Texture2D> cachedFor(const std::string& key, bool decodeNow);
-    void startDecode(Texture2D& texture, const std::string& fullPath);
+    // `bytes`: the file's, when read already.
+    void startDecode(Texture2D& texture, const std::string& fullPath,
+                     std::vector<uint8_t> bytes = {});
     void startDecodeIfNeeded(Texture2D& texture, const std::string& fullPath);
     std::string keyFor(const std::string& nameOrPath) const;
     void reportOnce(const std::string& what, const std::string& message);

@@ -155,10 +155,6 @@ void Director::draw() {
     renderer_->endFrame();
 }
 
-bool Director::inputBlocked() const {
-    return sceneChangeUnderWay();
-}
-
 bool Director::sceneChangeUnderWay() const {
     return dynamic_cast<TransitionScene*>(running_.get()) != nullptr ||
            dynamic_cast<TransitionScene*>(next_.get()) != nullptr;
@@ -200,7 +196,7 @@ void Director::deliverInput() {
     std::deque<InputEvent> events;
     events.swap(input_);
     for (const InputEvent& event : events) {
-        if (inputBlocked()) {
+        if (sceneChangeUnderWay()) {  // input is dropped during a fade
             // Fingers that went down before the fade are forgotten, so their ids are free.
             touches_.clear();
             continue;

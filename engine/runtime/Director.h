@@ -102,7 +102,6 @@ class Director {
 
     void deliverInput();
     void deliverTouch(const InputEvent& event);
-    bool inputBlocked() const;
     bool sceneChangeUnderWay() const;  // a transition runs or is about to
     bool touchIdInUse(int id) const;
     void enterNextScene();
