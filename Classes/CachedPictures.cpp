@@ -1,5 +1,6 @@
 #include "Classes/CachedPictures.h"
 
+#include "engine/assets/AnimationCache.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/scene/SkeletonAnimation.h"
@@ -8,6 +9,8 @@
 using namespace engine;
 
 void CachedPictures::forgetAll() {
+    // Cached frame animations hold their frames, and so their sheets: they go too.
+    AnimationCache::getInstance()->removeAll();
     SpriteFrameCache::getInstance()->removeSpriteFrames();
     TextureCache::getInstance()->removeAllTextures();
 }

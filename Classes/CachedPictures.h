@@ -10,7 +10,8 @@ class Node;
 
 class CachedPictures {
   public:
-    // Empties the sprite-frame and texture caches; the next scene loads what it shows.
+    // Empties the animation, sprite-frame and texture caches; the next scene loads what it
+    // shows.
     static void forgetAll();
     // Removes from the texture cache the pictures shown beneath `root`: the files of its
     // sprites and the atlas pages of its skeletons (sprite-sheet frames stay cached).

@@ -433,6 +433,20 @@ TEST_F(GameSceneTest, HomeInThePanelLeavesWithAThreeSecondFade) {
     EXPECT_EQ(runningLayer(), "MainScene");
 }
 
+// Leaving frees the pictures the game's cached animations showed: the menu shows none of
+// them, and a kept sheet is megabytes beside the menu's own pictures.
+TEST_F(GameSceneTest, LeavingLetsGoOfThePicturesOfItsAnimations) {
+    GameScene* game = start();
+    Ref<Texture2D> effects(TextureCache::getInstance()->getTextureForKey("img_effect.png"));
+    ASSERT_NE(effects, nullptr);
+    ASSERT_NE(AnimationCache::getInstance()->getAnimation("effect_anim"), nullptr);
+    game->menuStopCallback(nullptr);
+    tapItem(panelButton(0));
+    h.step(3.2f);
+    ASSERT_EQ(runningLayer(), "MainScene");
+    EXPECT_EQ(effects->referenceCount(), 1);  // this test's hold alone
+}
+
 // A game's timed step still pending when the child leaves must not build anything in the 3 s
 // the old scene fades: not on the layer, and not on a node as deep as a game's pieces sit.
 TEST_F(GameSceneTest, LeavingWithATimedStepPendingBuildsNothingDuringTheFade) {
