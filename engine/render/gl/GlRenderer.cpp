@@ -162,6 +162,10 @@ GlRenderer::GlRenderer(GlContext& context) : context_(context) {
     GLfloat pointSizes[2] = {1, 1};
     glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, pointSizes);
     maxPointSize_ = pointSizes[1];
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string rendererName = name ? name : "";
+    finishBeforeTargetSwitch_ = rendererName.find("llvmpipe") != std::string::npos ||
+                                rendererName.find("softpipe") != std::string::npos;
     batch_ = std::make_unique<GlQuadBatch>();
     white_ = std::make_unique<GlTexture>(context_.lifetime(), whitePixel(), 1);
     glDisable(GL_DEPTH_TEST);
@@ -595,6 +599,11 @@ GlRenderer::TargetState& GlRenderer::current() {
 
 void GlRenderer::applyTarget() {
     const TargetState& state = current();
+    if (finishBeforeTargetSwitch_) {
+        GLint bound = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+        if (GLuint(bound) != state.framebuffer) glFinish();
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, state.framebuffer);
     glViewport(0, 0, state.viewport.width, state.viewport.height);
     applyStencil();

@@ -115,6 +115,14 @@ class GlRenderer : public Renderer {
     const GlProgram& program(ProgramKind kind) const;
     mutable std::array<std::unique_ptr<GlProgram>, size_t(ProgramKind::Count)> programs_;
     mutable std::array<bool, size_t(ProgramKind::Count)> programsUsed_{};  // since the release
+    // A renderer that draws on the CPU (the software rasterizers llvmpipe and softpipe) runs
+    // submitted work from a few queues, taking the first idle one, and a queue holds the
+    // targets and textures it last drew until it takes work again. A switch of target submits
+    // the work so far, the next target's work lands in a second queue while the first is
+    // busy, and the queues behind the first are seldom used again: after the sketch book, 4 MB
+    // of its freed canvases and pages stayed held for the rest of a run. Waiting for the work
+    // before each switch keeps it all in the first queue.
+    bool finishBeforeTargetSwitch_ = false;
     float maxPointSize_ = 1;
     bool pointSprites_ = true;
     size_t fewestPointQuads_ = 256;
