@@ -327,6 +327,7 @@ void GameScene::exitGame() {
 
     HttpClient::destroyInstance();
     stopEffect();
+    dropHiddenPictures();
     CachedPictures::forgetAll();
 
     Director::getInstance()->replaceScene(TransitionFade::create(3.0f, MainScene::createScene()));

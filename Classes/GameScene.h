@@ -137,6 +137,11 @@ class GameScene : public engine::Layer, public ToastBoxDelegate {
     // The game's own data and content, built once before play starts.
     virtual void addInfo() {}
 
+    // Called as the child leaves, before the fade home: a game lets go of the pictures it keeps
+    // off the screen, so they do not sit beside the menu's while it is built. The fade shows the
+    // screen as it is.
+    virtual void dropHiddenPictures() {}
+
     // A game with an ending puts its own picture on the ending's "ed.jpg" sprite here; the
     // sketch book shows its finished drawing. By default the ending shows "ed.jpg" alone.
     virtual void addEndingPicture(engine::Node* /*picture*/) {}

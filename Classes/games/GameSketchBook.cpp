@@ -278,6 +278,20 @@ void GameSketchBook::startStroke() {
     touchMoved();
 }
 
+// Each history entry is a canvas as large as its half; five of them a side are 10 MB. The
+// current entry stays, so that the history still has the entry its index names (while a
+// finger paints it is the working canvas itself).
+void GameSketchBook::dropHiddenPictures() {
+    for (CanvasHalf& half : halves) {
+        if (half.history.empty()) continue;
+        Ref<RenderTexture> current = half.history[static_cast<size_t>(historyIndex)];
+        for (size_t at = half.history.size(); at-- > 0;) {
+            if (half.history[at] != current) dropEntry(half.history, at);
+        }
+    }
+    historyIndex = 0;
+}
+
 // The working canvases become the newest history entry, dropping whatever lay ahead of the
 // current one and, beyond five entries, the oldest.
 void GameSketchBook::pushHistoryStep() {

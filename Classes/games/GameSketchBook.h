@@ -48,6 +48,7 @@ class GameSketchBook : public GameScene {
     void clickedButtonAtIndex(ToastBox* box, int index) override;
 
     void addInfo() override;
+    void dropHiddenPictures() override;  // the undo history: only the working canvases show
     void makeBg();
     void menuCallBack(engine::Object* sender);
     void changeImg();   // fresh working copies of the current history entry

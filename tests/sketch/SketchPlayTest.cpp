@@ -104,6 +104,22 @@ TEST_F(SketchPlayTest, SixStrokesLeaveFiveEntriesAndUndoGoesBackFourTimes) {
     }
 }
 
+// Leaving frees the hidden history entries at once; the canvases on screen stay for the fade.
+TEST_F(SketchPlayTest, LeavingDropsTheHistoryButTheCanvasesOnScreen) {
+    start();
+    strokes(6);
+    Ref<RenderTexture> oldest = game->halves[GameSketchBook::Left].history[0];
+    RenderTexture* shown = game->halves[GameSketchBook::Left].working.get();
+    game->exitGame();
+    EXPECT_EQ(oldest->referenceCount(), 1);  // this test's hold alone
+    for (const auto& half : game->halves)
+        EXPECT_EQ(half.history.size(), 1u);
+    EXPECT_EQ(game->historyIndex, 0);
+    EXPECT_EQ(game->halves[GameSketchBook::Left].working.get(), shown);
+    EXPECT_EQ(shown->getParent(), game->pictureLayer);
+    EXPECT_TRUE(shown->isVisible());
+}
+
 TEST_F(SketchPlayTest, UndoAtTheStartAndRedoAtTheNewestDoNothingButSound) {
     start();
     press(Button::Undo);
