@@ -1,7 +1,6 @@
 #include "content/toolkit/ShelfPacker.h"
 
 #include <algorithm>
-#include <cmath>
 #include <numeric>
 
 namespace content {
@@ -12,21 +11,39 @@ int roundUpTo4(int value) {
     return (value + 3) / 4 * 4;
 }
 
-// A roughly square sheet, never narrower than the widest rectangle.
-int chooseWidth(const std::vector<ShelfPacker::Size>& sizes) {
-    double area = 0;
-    int widest = 0;
-    for (const auto& s : sizes) {
-        area +=
-            double(s.width + 2 * ShelfPacker::kPadding) * (s.height + 2 * ShelfPacker::kPadding);
-        widest = std::max(widest, s.width + 2 * ShelfPacker::kPadding);
+struct Shelves {
+    std::vector<ShelfPacker::Spot> spots;
+    int height = 0;
+};
+
+// The rectangles in `order` on shelves of `width`, each shelf as tall as its tallest.
+Shelves placeOnShelves(const std::vector<ShelfPacker::Size>& sizes,
+                       const std::vector<size_t>& order, int width) {
+    Shelves shelves;
+    shelves.spots.resize(sizes.size());
+    int x = 0, y = 0, shelfHeight = 0;
+    for (size_t index : order) {
+        const int w = sizes[index].width + 2 * ShelfPacker::kPadding;
+        const int h = sizes[index].height + 2 * ShelfPacker::kPadding;
+        if (x + w > width) {
+            y += shelfHeight;
+            x = 0;
+            shelfHeight = 0;
+        }
+        shelves.spots[index] = {x + ShelfPacker::kPadding, y + ShelfPacker::kPadding};
+        x += w;
+        shelfHeight = std::max(shelfHeight, h);
     }
-    const int square = static_cast<int>(std::ceil(std::sqrt(area * 1.15)));
-    return roundUpTo4(std::max({widest, square, 4}));
+    shelves.height = roundUpTo4(std::max(y + shelfHeight, 4));
+    return shelves;
 }
 
 }  // namespace
 
+// Every width from the widest rectangle up is tried: a sheet takes four bytes of memory a
+// pixel, and the smallest one is often far from square (a theme's animated picture of the
+// jigsaw: 512 x 1440 instead of 876 x 1160). Among equal areas the squarer sheet wins, then
+// the narrower.
 std::vector<ShelfPacker::Spot> ShelfPacker::pack(const std::vector<Size>& sizes, int& sheetWidth,
                                                  int& sheetHeight) {
     std::vector<size_t> order(sizes.size());
@@ -34,23 +51,33 @@ std::vector<ShelfPacker::Spot> ShelfPacker::pack(const std::vector<Size>& sizes,
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return sizes[a].height > sizes[b].height; });
 
-    sheetWidth = chooseWidth(sizes);
-    std::vector<Spot> spots(sizes.size());
-    int x = 0, y = 0, shelfHeight = 0;
-    for (size_t index : order) {
-        const int w = sizes[index].width + 2 * kPadding;
-        const int h = sizes[index].height + 2 * kPadding;
-        if (x + w > sheetWidth) {
-            y += shelfHeight;
-            x = 0;
-            shelfHeight = 0;
+    int widest = 4;
+    for (const Size& size : sizes)
+        widest = std::max(widest, size.width + 2 * kPadding);
+    const int narrowest = roundUpTo4(widest);
+    const int widestTried = std::max(narrowest, kMaxSide);
+
+    Shelves best;
+    sheetWidth = 0;
+    auto better = [&](int width, const Shelves& candidate) {
+        if (sheetWidth == 0) return true;
+        const bool fits = std::max(width, candidate.height) <= kMaxSide;
+        const bool bestFits = std::max(sheetWidth, best.height) <= kMaxSide;
+        if (fits != bestFits) return fits;
+        const long long area = 1LL * width * candidate.height;
+        const long long bestArea = 1LL * sheetWidth * best.height;
+        if (area != bestArea) return area < bestArea;
+        return std::max(width, candidate.height) < std::max(sheetWidth, best.height);
+    };
+    for (int width = narrowest; width <= widestTried; width += 4) {
+        Shelves candidate = placeOnShelves(sizes, order, width);
+        if (better(width, candidate)) {
+            best = std::move(candidate);
+            sheetWidth = width;
         }
-        spots[index] = {x + kPadding, y + kPadding};
-        x += w;
-        shelfHeight = std::max(shelfHeight, h);
     }
-    sheetHeight = roundUpTo4(std::max(y + shelfHeight, 4));
-    return spots;
+    sheetHeight = best.height;
+    return best.spots;
 }
 
 }  // namespace content

@@ -5,7 +5,8 @@
 namespace content {
 
 // Places rectangles on horizontal shelves, tallest first (ties keep their order), with padding
-// around each. Deterministic: the result depends only on the sizes given.
+// around each, on the sheet of the smallest area that keeps within kMaxSide on both sides (when
+// any can). Deterministic: the result depends only on the sizes given.
 class ShelfPacker {
   public:
     struct Size {
@@ -16,6 +17,7 @@ class ShelfPacker {
     };
 
     static constexpr int kPadding = 2;
+    static constexpr int kMaxSide = 2048;  // what every phone's GPU takes
 
     // Returns one spot per size, in the order given, and the sheet size that holds them all.
     static std::vector<Spot> pack(const std::vector<Size>& sizes, int& sheetWidth,
