@@ -42,11 +42,15 @@ bool PictureDecoder::Job::ready() const {
     return state_ == State::Done;
 }
 
+PictureDecoder::Job::~Job() {
+    backlog_->remove(resultBytes_);
+}
+
 std::optional<DecodedPicture> PictureDecoder::Job::take() {
     std::unique_lock lock(mutex_);
     finished_.wait(lock, [this] { return state_ != State::Running; });
     std::optional<DecodedPicture> picture = std::move(result_);
-    dropResult();
+    result_.reset();
     state_ = State::Gone;
     return picture;
 }
@@ -102,7 +106,7 @@ void PictureDecoder::Backlog::remove(size_t amount) {
 
 bool PictureDecoder::Backlog::waitForRoom() {
     std::unique_lock lock(mutex);
-    shrunk.wait(lock, [this] { return stopping || bytes <= kMaxBytes; });
+    shrunk.wait_for(lock, kLongestWait, [this] { return stopping || bytes <= kMaxBytes; });
     return !stopping;
 }
 
@@ -170,6 +174,11 @@ void PictureDecoder::work() {
         job = nullptr;
         if (!backlog_->waitForRoom()) return;
     }
+}
+
+size_t PictureDecoder::bytesAhead() const {
+    std::lock_guard lock(backlog_->mutex);
+    return backlog_->bytes;
 }
 
 void PictureDecoder::setBeforeDecode(std::function<void(const std::string&)> hook) {

@@ -6,6 +6,7 @@
 // cancelled: it is dropped unread, or its pixels are let go the moment they are done.
 // Builds without threads (the browser) decode nothing here; every texture decodes itself.
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -39,10 +40,14 @@ class PictureDecoder {
       public:
         Job(std::string path, std::vector<uint8_t> bytes, std::shared_ptr<Backlog> backlog)
             : path_(std::move(path)), bytes_(std::move(bytes)), backlog_(std::move(backlog)) {}
+        ~Job();
         const std::string& path() const { return path_; }
         bool ready() const;
         // The pixels: at once when done, after waiting while the worker decodes them, or none
         // when the worker has not begun (the job is then dropped and the caller decodes).
+        // Taken pixels still count as decoded ahead until the job goes: the texture keeps it
+        // until its GPU copy is made, so the worker does not decode the next picture while
+        // these are still on their way up.
         std::optional<DecodedPicture> take();
         void cancel();  // the texture is gone: nothing is decoded or kept for it any more
 
@@ -74,16 +79,22 @@ class PictureDecoder {
     // read it already (the worker reads it otherwise).
     std::shared_ptr<Job> decode(std::string path, std::vector<uint8_t> bytes = {});
 
+    // Bytes of decoded pixels not yet on the GPU (taken by their texture or not).
+    size_t bytesAhead() const;
+
     // For tests: called on the worker before each decode, with the file's path.
     void setBeforeDecode(std::function<void(const std::string&)> hook);
 
   private:
-    // Pixels decoded and not yet taken. The worker waits while there are more than a picture's
-    // worth (the frame loop takes a few a frame), so decoding ahead never holds a whole scene's
-    // pixels at once. Shared with the jobs, which may outlive the decoder.
+    // Pixels decoded and not yet on the GPU. The worker decodes the next picture only once
+    // the last one's are there: a scene's memory peaks as its pictures go up, and a second
+    // picture's pixels beside the first's and its fresh GPU copy were the demo's highest point.
+    // It waits a little at most: pixels taken for the CPU alone go only with their texture.
+    // Shared with the jobs, which may outlive the decoder.
     struct Backlog {
-        static constexpr size_t kMaxBytes = 4 * 1024 * 1024;
-        std::mutex mutex;
+        static constexpr size_t kMaxBytes = 0;
+        static constexpr std::chrono::milliseconds kLongestWait{250};
+        mutable std::mutex mutex;
         std::condition_variable shrunk;
         size_t bytes = 0;
         bool stopping = false;

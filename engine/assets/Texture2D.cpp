@@ -48,13 +48,15 @@ const Image& Texture2D::image() const {
 Image& Texture2D::mutableImage() {
     if (released_) reloadPixels();
     sourceFile_.clear();
-    forgetMeasure();  // the caller is about to change the pixels
+    decodedBy_ = nullptr;  // kept from now on: no longer the decoder's to account for
+    forgetMeasure();       // the caller is about to change the pixels
     return image_;
 }
 
 void Texture2D::releasePixels() {
     if (sourceFile_.empty() || gpuOnly || released_) return;
     std::vector<uint8_t>().swap(image_.rgba);
+    decodedBy_ = nullptr;
     released_ = true;
 }
 
@@ -68,6 +70,7 @@ void Texture2D::reloadPixels() const {
     if (std::shared_ptr<PictureDecoder::Job> job = std::move(decode_)) {
         wasReady = job->ready();
         decoded = job->take();
+        decodedBy_ = std::move(job);
     }
     adopt(decoded ? std::move(*decoded) : DecodedPicture::read(sourceFile_));
     if (wasReady) return;

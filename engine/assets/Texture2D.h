@@ -94,6 +94,8 @@ class Texture2D : public Object {
     mutable Rect visible_;
     std::string sourceFile_;
     mutable std::shared_ptr<PictureDecoder::Job> decode_;
+    // The job whose pixels these are, until they go: held, they still count as decoded ahead.
+    mutable std::shared_ptr<PictureDecoder::Job> decodedBy_;
     unsigned version_ = 1;
     std::unique_ptr<TextureBackend> backend_;
 };

@@ -138,6 +138,23 @@ TEST_F(PictureDecodeTest, APictureFreedDuringItsDecodeIsNeverUploaded) {
     EXPECT_EQ(draw({kept}), std::vector<Color4B>{green});
 }
 
+// Decoded pixels count as decoded ahead, so the next decode waits, until their GPU copy is
+// made: taken by their texture for the upload, they are still in memory.
+TEST_F(PictureDecodeTest, PixelsCountAsDecodedAheadUntilTheyAreOnTheGpu) {
+    Ref<Texture2D> texture = cache.addImage(picture("ahead.png", red));
+    while (!texture->decodeReady())
+        std::this_thread::yield();
+    const size_t bytes = 8 * 8 * 4;
+    EXPECT_EQ(cache.decoder().bytesAhead(), bytes);
+    EXPECT_EQ(texture->image().width, 8);  // taken
+    EXPECT_EQ(cache.decoder().bytesAhead(), bytes);
+    renderer->beginFrame({64, 64});
+    renderer->uploadTexture(texture);
+    renderer->endFrame();
+    EXPECT_TRUE(texture->pixelsReleased());
+    EXPECT_EQ(cache.decoder().bytesAhead(), 0u);
+}
+
 // A file that is not there is reported once however often it is asked for; one broken past
 // its header is reported once by its decode and drawn blank at its measured size.
 TEST_F(PictureDecodeTest, MissingAndBrokenFilesAreReportedOnceAndSkipped) {
