@@ -239,20 +239,16 @@ void GameSticker::snap() {
     }
 }
 
-// The next sheet is built in the frame the sheet completes; its pictures are read and decoded
-// before, one every few frames during the second of waiting, so that frame only builds.
+// The next sheet is built in the frame the sheet completes; its pictures are asked for now, so
+// that the picture decoder reads and decodes them, and the frames upload them, during the
+// second of waiting: that frame only builds.
 void GameSticker::readNextSheetAhead() {
     const int next = (sheetIndex + 1) % static_cast<int>(sheets.size());
     std::vector<std::string> files = {sceneFile(next), barFile(next), sheetTexture(next)};
     for (int j = 0; j < sheet(next).count; ++j)
         files.push_back(skeletonBase(next, j) + ".png");
-    float delay = 0.05f;
-    for (const std::string& file : files) {
-        runAction(after(delay, [file] {
-            if (auto texture = TextureCache::getInstance()->addImage(file)) texture->image();
-        }));
-        delay += 0.08f;
-    }
+    for (const std::string& file : files)
+        TextureCache::getInstance()->addImage(file);
 }
 
 void GameSticker::flyBack() {
