@@ -14,10 +14,9 @@ void AllocatorTuning::apply() {
     // frame all together. Kept in the heap, such blocks were what the heap held between
     // scenes: one scene's pictures freed below the next one's. From 128 KB on (a sheet of
     // 184 x 228 icons is 164 KB) they are mapped from the system and go back to it when
-    // freed. At 1 MB the demo's peak was 1 MB higher; at 128 KB no frame or benchmark is
-    // slower.
-    // Smaller blocks (a label's text, a button's picture) still come from the heap. A fixed
-    // threshold: glibc's own would follow the largest block freed.
+    // freed (at 1 MB the demo's peak was 1 MB higher; at 128 KB no frame or benchmark is
+    // slower). Smaller blocks (a label's text, a button's picture) still come from the heap.
+    // A fixed threshold: glibc's own would follow the largest block freed.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     // The software rasterizer takes some 25 MB of small blocks for a frame of 50,000 sprites and
     // frees them once the frame is drawn. With the default trim threshold (which stays fixed
