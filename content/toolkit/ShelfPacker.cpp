@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <tuple>
 
 namespace content {
 
@@ -57,21 +58,16 @@ std::vector<ShelfPacker::Spot> ShelfPacker::pack(const std::vector<Size>& sizes,
     const int narrowest = roundUpTo4(widest);
     const int widestTried = std::max(narrowest, kMaxSide);
 
-    Shelves best;
-    sheetWidth = 0;
-    auto better = [&](int width, const Shelves& candidate) {
-        if (sheetWidth == 0) return true;
-        const bool fits = std::max(width, candidate.height) <= kMaxSide;
-        const bool bestFits = std::max(sheetWidth, best.height) <= kMaxSide;
-        if (fits != bestFits) return fits;
-        const long long area = 1LL * width * candidate.height;
-        const long long bestArea = 1LL * sheetWidth * best.height;
-        if (area != bestArea) return area < bestArea;
-        return std::max(width, candidate.height) < std::max(sheetWidth, best.height);
+    // The best is the lowest key; among equal keys the narrower, tried first, stays.
+    const auto key = [](int width, int height) {
+        const int longer = std::max(width, height);
+        return std::tuple(longer > kMaxSide, 1LL * width * height, longer);
     };
-    for (int width = narrowest; width <= widestTried; width += 4) {
+    Shelves best = placeOnShelves(sizes, order, narrowest);
+    sheetWidth = narrowest;
+    for (int width = narrowest + 4; width <= widestTried; width += 4) {
         Shelves candidate = placeOnShelves(sizes, order, width);
-        if (better(width, candidate)) {
+        if (key(width, candidate.height) < key(sheetWidth, best.height)) {
             best = std::move(candidate);
             sheetWidth = width;
         }

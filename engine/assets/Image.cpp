@@ -8,6 +8,7 @@
 
 #include "engine/assets/AtomicFile.h"
 #include "engine/assets/ImageCodec.h"
+#include "engine/assets/PngHeader.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -85,11 +86,10 @@ uint32_t bigEndian(const std::vector<uint8_t>& b, size_t at, int bytes) {
 }
 
 bool readPngSize(const std::vector<uint8_t>& b, int& width, int& height) {
-    static const uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (b.size() < 24 || !std::equal(kSignature, kSignature + 8, b.begin())) return false;
-    if (std::string(b.begin() + 12, b.begin() + 16) != "IHDR") return false;
-    width = int(std::min<uint32_t>(bigEndian(b, 16, 4), INT_MAX));
-    height = int(std::min<uint32_t>(bigEndian(b, 20, 4), INT_MAX));
+    PngHeader header;
+    if (!PngHeader::read(b, header)) return false;
+    width = int(std::min<uint32_t>(header.width, INT_MAX));
+    height = int(std::min<uint32_t>(header.height, INT_MAX));
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/assets/ImageCodec.h"
+#include "engine/assets/PngHeader.h"
 
 namespace engine {
 namespace {
@@ -62,26 +63,17 @@ bool withinBudget(int width, int height, std::string& error) {
     return true;
 }
 
-bool isPng(const std::vector<uint8_t>& bytes) {
-    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    return bytes.size() >= 8 && std::memcmp(bytes.data(), kSignature, 8) == 0;
-}
-
-uint32_t bigEndian(const uint8_t* at) {
-    return (uint32_t(at[0]) << 24) | (uint32_t(at[1]) << 16) | (uint32_t(at[2]) << 8) | at[3];
-}
-
 // What a PNG's header says its rows take once inflated: per row a filter byte and the row's
 // bits, for each of the seven passes of an interlaced picture. 0 for a header that makes no
 // sense.
-size_t pngRowBytes(const uint8_t* header) {
-    const size_t width = bigEndian(header), height = bigEndian(header + 4);
-    const int depth = header[8], colour = header[9];
+size_t pngRowBytes(const PngHeader& header) {
+    const size_t width = header.width, height = header.height;
+    const int depth = header.depth, colour = header.colour;
     const int channels = colour == 0 || colour == 3 ? 1 : colour == 2 ? 3 : colour == 4 ? 2 : 4;
     const auto rows = [&](size_t w, size_t h) {
         return w == 0 || h == 0 ? 0 : h * (1 + (w * channels * depth + 7) / 8);
     };
-    if (header[12] == 0) return rows(width, height);
+    if (header.interlace == 0) return rows(width, height);
     // Adam7: each pass's first column and row, and its steps across and down.
     static constexpr int kPasses[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
                                           {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
@@ -95,11 +87,12 @@ size_t pngRowBytes(const uint8_t* header) {
 
 // How far stb may grow a PNG's blocks: the data it gathers from the file, and the rows it
 // inflates. Both grow by doubling, so twice the larger of the file and the rows the header's
-// size needs (an interlaced picture needs a little more than its first guess).
+// size needs (an interlaced picture needs a little more than its first guess). No limit for
+// what is not a PNG.
 size_t pngGrowthLimit(const std::vector<uint8_t>& bytes) {
-    if (bytes.size() < 8 + 8 + 13 || std::memcmp(&bytes[12], "IHDR", 4) != 0) return SIZE_MAX;
-    const size_t rows = pngRowBytes(&bytes[16]);
-    return 2 * std::max(bytes.size(), rows) + 4096;
+    PngHeader header;
+    if (!PngHeader::read(bytes, header)) return SIZE_MAX;
+    return 2 * std::max(bytes.size(), pngRowBytes(header)) + 4096;
 }
 }  // namespace
 
@@ -114,7 +107,7 @@ bool ImageCodec::decode(const std::vector<uint8_t>& bytes, Image& out, bool& opa
     if (stbi_info_from_memory(bytes.data(), length, &width, &height, &channels) &&
         !withinBudget(width, height, error))
         return false;
-    growthLimit = {isPng(bytes) ? pngGrowthLimit(bytes) : SIZE_MAX, false};
+    growthLimit = {pngGrowthLimit(bytes), false};
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4);
     const bool beyondItsSize = growthLimit.reached;
     growthLimit = {};
