@@ -42,6 +42,18 @@ async function stepUntil(session, condition, timeoutMs = 60_000) {
   }
 }
 
+// The menu completes once its start-up reply and its four pictures have come, in real time,
+// and opens its promotion a simulated half second later. The app takes the reply, and asks
+// for the pictures, only in a step of its clock: step it until all are in, then give the menu
+// that second, so that a tap on the promotion's close finds it open.
+async function stepUntilTheMenuIsComplete(session) {
+  await stepUntil(session, () => {
+    const loaded = performance.getEntriesByType('resource').map((entry) => entry.name);
+    return loaded.some((name) => name.includes('/init/')) && loaded.filter((name) => name.includes('/images/')).length >= 4;
+  });
+  await play(session, 'wait 1');
+}
+
 async function sceneNames(page) {
   return (await scenesOf(page)).map((s) => s.name);
 }
@@ -153,6 +165,7 @@ describe('the page around the app', { skip: missing.length > 0 && `missing: ${mi
       const session = await openGame(browser, servers, { context });
       await play(session, CONSENT);
       await session.page.waitForFunction(() => Module.contentReady('game3_5_en'), null, { timeout: 30_000 });
+      await stepUntilTheMenuIsComplete(session);
       await play(session, 'tap 852 517\nwait 0.5\ntap 122 102\nwait 4.5');
       assert.deepEqual(await sceneNames(session.page), ['LogoScene', 'PrivacyPopupScene', 'MainScene', 'GameJigsawPuzzle']);
       assert.equal(tries, 2);
@@ -184,15 +197,8 @@ describe('the page around the app', { skip: missing.length > 0 && `missing: ${mi
       const session = await openGame(browser, servers, { context, beforeLoad: throttle });
       await play(session, CONSENT);
       await session.page.waitForFunction(() => Module.contentReady('game3_5_en'), null, { timeout: 60_000 });
-      // The menu completes once its start-up reply and its four pictures have come over the
-      // slow line, in real time, and opens its promotion a simulated half second later. The app
-      // takes the reply, and asks for the pictures, only in a step of its clock: step it until
-      // all are in, then give the menu that second before closing the promotion.
-      await stepUntil(session, () => {
-        const loaded = performance.getEntriesByType('resource').map((entry) => entry.name);
-        return loaded.some((name) => name.includes('/init/')) && loaded.filter((name) => name.includes('/images/')).length >= 4;
-      });
-      await play(session, 'wait 1\ntap 852 517\nwait 0.5\ntap 122 102\nwait 4.5');
+      await stepUntilTheMenuIsComplete(session);  // over the slow line
+      await play(session, 'tap 852 517\nwait 0.5\ntap 122 102\nwait 4.5');
       assert.deepEqual(await sceneNames(session.page), ['LogoScene', 'PrivacyPopupScene', 'MainScene', 'GameJigsawPuzzle']);
       assert.equal(tries, 2);
       assert.ok(session.log.some((line) => line.includes('gamepack-game3_5_en.data') && line.includes('trying again in 1 s')), session.log.join('\n'));
