@@ -104,20 +104,35 @@ TEST_F(SketchPlayTest, SixStrokesLeaveFiveEntriesAndUndoGoesBackFourTimes) {
     }
 }
 
-// Leaving frees the hidden history entries at once; the canvases on screen stay for the fade.
+// Leaving frees the hidden history entries at once; the canvases on screen stay for the fade,
+// also when a finger still paints (the working canvases are then the newest entry itself) and
+// goes on moving during the fade.
 TEST_F(SketchPlayTest, LeavingDropsTheHistoryButTheCanvasesOnScreen) {
-    start();
-    strokes(6);
-    Ref<RenderTexture> oldest = game->halves[GameSketchBook::Left].history[0];
-    RenderTexture* shown = game->halves[GameSketchBook::Left].working.get();
-    game->exitGame();
-    EXPECT_EQ(oldest->referenceCount(), 1);  // this test's hold alone
-    for (const auto& half : game->halves)
-        EXPECT_EQ(half.history.size(), 1u);
-    EXPECT_EQ(game->historyIndex, 0);
-    EXPECT_EQ(game->halves[GameSketchBook::Left].working.get(), shown);
-    EXPECT_EQ(shown->getParent(), game->pictureLayer);
-    EXPECT_TRUE(shown->isVisible());
+    for (bool fingerDown : {false, true}) {
+        SCOPED_TRACE(fingerDown ? "a finger still paints" : "no finger down");
+        start();
+        strokes(6);
+        if (fingerDown) {
+            h.down(0, {400, 300});
+            h.move(0, {420, 320});
+            h.step(0.1f);
+        }
+        Ref<RenderTexture> oldest = game->halves[GameSketchBook::Left].history[0];
+        RenderTexture* shown = game->halves[GameSketchBook::Left].working.get();
+        game->exitGame();
+        EXPECT_EQ(oldest->referenceCount(), 1);  // this test's hold alone
+        for (const auto& half : game->halves)
+            EXPECT_EQ(half.history.size(), 1u);
+        EXPECT_EQ(game->historyIndex, 0);
+        EXPECT_EQ(game->halves[GameSketchBook::Left].working.get(), shown);
+        EXPECT_EQ(shown->getParent(), game->pictureLayer);
+        EXPECT_TRUE(shown->isVisible());
+        if (fingerDown) {
+            h.move(0, {460, 340});
+            h.up(0, {460, 340});
+        }
+        h.step(3.2f);  // the fade home, to its end
+    }
 }
 
 TEST_F(SketchPlayTest, UndoAtTheStartAndRedoAtTheNewestDoNothingButSound) {
